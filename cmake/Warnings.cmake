@@ -1,0 +1,32 @@
+# Project-wide compile flags: warnings everywhere, -Werror in CI, optional sanitizers.
+add_library(lumeko_flags INTERFACE)
+target_compile_options(lumeko_flags INTERFACE -Wall -Wextra)
+if(LUMEKO_WERROR)
+  target_compile_options(lumeko_flags INTERFACE -Werror)
+endif()
+target_include_directories(lumeko_flags INTERFACE ${CMAKE_SOURCE_DIR})
+
+if(LUMEKO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# lumeko_library(name SOURCES... DEPS...) makes one static library per layer.
+function(lumeko_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC lumeko_flags ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE lumeko_flags ${ARG_DEPS})
+  endif()
+endfunction()
+
+# lumeko_layer(name DEPS...) makes a layer's library from every .cpp in the calling folder
+# (several people add files to a layer at once, so the list is not kept by hand).
+function(lumeko_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lumeko_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+endfunction()

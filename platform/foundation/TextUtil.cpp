@@ -1,0 +1,121 @@
+#include "platform/foundation/TextUtil.h"
+
+#include <cctype>
+#include <limits>
+#include <vector>
+
+namespace foundation {
+
+std::int64_t integerValue(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        int digit = text[i] - '0';
+        if (!negative) {
+            if (value > (kMax - digit) / 10) return kMax;
+            value = value * 10 + digit;
+        } else {
+            if (value < (kMin + digit) / 10) return kMin;
+            value = value * 10 - digit;
+        }
+    }
+    return value;
+}
+
+std::string replaceAll(std::string text, std::string_view word, std::string_view with)
+{
+    if (word.empty()) return text;
+    std::size_t pos = 0;
+    while ((pos = text.find(word, pos)) != std::string::npos) {
+        text.replace(pos, word.size(), with);
+        pos += with.size();
+    }
+    return text;
+}
+
+std::string percentEncodeQueryValue(std::string_view value)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+std::string fillTemplate(std::string_view templ,
+                         std::initializer_list<std::pair<std::string_view, std::string_view>> values)
+{
+    // Walk the template once; at each position the first placeholder that matches is replaced,
+    // so text inserted for one placeholder is never searched for another.
+    std::vector<std::pair<std::string_view, std::string>> encoded;
+    for (auto& [word, value] : values)
+        if (!word.empty()) encoded.emplace_back(word, percentEncodeQueryValue(value));
+    std::string out;
+    out.reserve(templ.size());
+    std::size_t i = 0;
+    while (i < templ.size()) {
+        bool replaced = false;
+        for (auto& [word, value] : encoded) {
+            if (templ.substr(i, word.size()) == word) {
+                out += value;
+                i += word.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) out.push_back(templ[i++]);
+    }
+    return out;
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto c = static_cast<unsigned char>(bytes[i]);
+        std::size_t len;
+        std::uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > bytes.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            auto cc = static_cast<unsigned char>(bytes[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        static constexpr std::uint32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMinForLength[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+} // namespace foundation

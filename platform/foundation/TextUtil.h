@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace foundation {
+
+// The leading decimal integer of a text (after blanks, with an optional sign), 0 when there
+// is none; saturates instead of overflowing.
+std::int64_t integerValue(std::string_view text);
+
+// Replaces every occurrence of `word` in `text`.
+std::string replaceAll(std::string text, std::string_view word, std::string_view with);
+
+// Percent-encodes one query value (RFC 3986): A-Z a-z 0-9 - . _ ~ stay, every other UTF-8
+// byte becomes %XX with upper-case hex digits.
+std::string percentEncodeQueryValue(std::string_view value);
+
+// Fills a URL template: each placeholder word is replaced, in the template text only (never
+// inside a value already inserted), by its value percent-encoded as a query value.
+std::string fillTemplate(std::string_view templ,
+                         std::initializer_list<std::pair<std::string_view, std::string_view>> values);
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+} // namespace foundation
