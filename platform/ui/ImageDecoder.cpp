@@ -1,0 +1,128 @@
+#include "platform/ui/ImageDecoder.h"
+
+#include "platform/ui/Image.h"
+
+#include <bit>
+#include <cstring>
+#include <png.h>
+#include <turbojpeg.h>
+#include <webp/decode.h>
+
+namespace ui {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "ARGB32 words are laid out as B, G, R, A bytes only on little-endian machines");
+
+std::uint8_t premultiplied(std::uint32_t channel, std::uint32_t alpha)
+{
+    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+// Straight BGRA bytes (as libpng and libwebp give them) to premultiplied ARGB32 in place.
+void premultiply(std::vector<std::uint32_t>& pixels)
+{
+    for (auto& pixel : pixels) {
+        std::uint32_t alpha = pixel >> 24;
+        if (alpha == 255) continue;
+        if (alpha == 0) {
+            pixel = 0;
+            continue;
+        }
+        std::uint32_t r = premultiplied((pixel >> 16) & 0xff, alpha);
+        std::uint32_t g = premultiplied((pixel >> 8) & 0xff, alpha);
+        std::uint32_t b = premultiplied(pixel & 0xff, alpha);
+        pixel = (alpha << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+struct TurboJpegHandle {
+    tjhandle handle = tjInitDecompress();
+    ~TurboJpegHandle()
+    {
+        if (handle) tjDestroy(handle);
+    }
+};
+
+struct PngImage {
+    png_image image{};
+    PngImage() { image.version = PNG_IMAGE_VERSION; }
+    ~PngImage() { png_image_free(&image); }
+};
+
+} // namespace
+
+ImageDecoder::Format ImageDecoder::sniff(std::string_view bytes)
+{
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xFF\xD8\xFF") return Format::Jpeg;
+    if (bytes.size() >= 8 && bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n") return Format::Png;
+    if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") return Format::WebP;
+    return Format::Unknown;
+}
+
+bool ImageDecoder::dimensionsAllowed(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes)
+{
+    switch (sniff(bytes)) {
+    case Format::Jpeg: return decodeJpeg(bytes);
+    case Format::Png: return decodePng(bytes);
+    case Format::WebP: return decodeWebP(bytes);
+    case Format::Unknown: break;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes)
+{
+    TurboJpegHandle jpeg;
+    if (!jpeg.handle) return nullptr;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto size = static_cast<unsigned long>(bytes.size());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(jpeg.handle, data, size, &width, &height, &subsampling, &colorspace) != 0) return nullptr;
+    if (!dimensionsAllowed(width, height)) return nullptr;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // BGRA fills the alpha byte with 0xFF: a JPEG is opaque, so it is already premultiplied.
+    int failed = tjDecompress2(jpeg.handle, data, size, reinterpret_cast<unsigned char*>(pixels.data()), width,
+                               width * 4, height, TJPF_BGRA, 0);
+    // A warning (a truncated scan, say) still leaves a full-size picture, as viewers show it.
+    if (failed && tjGetErrorCode(jpeg.handle) != TJERR_WARNING) return nullptr;
+    return std::make_shared<Image>(width, height, 1.0, std::move(pixels));
+}
+
+std::shared_ptr<Image> ImageDecoder::decodePng(std::string_view bytes)
+{
+    PngImage png;
+    if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) return nullptr;
+    if (!dimensionsAllowed(png.image.width, png.image.height)) return nullptr;
+    png.image.format = PNG_FORMAT_BGRA;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(png.image.width) * png.image.height);
+    if (!png_image_finish_read(&png.image, nullptr, pixels.data(), static_cast<png_int_32>(png.image.width * 4),
+                               nullptr))
+        return nullptr;
+    premultiply(pixels);
+    return std::make_shared<Image>(static_cast<int>(png.image.width), static_cast<int>(png.image.height), 1.0,
+                                   std::move(pixels));
+}
+
+std::shared_ptr<Image> ImageDecoder::decodeWebP(std::string_view bytes)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(data, bytes.size(), &features) != VP8_STATUS_OK) return nullptr;
+    if (!dimensionsAllowed(features.width, features.height)) return nullptr;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(features.width) * features.height);
+    std::size_t byteCount = pixels.size() * sizeof(std::uint32_t);
+    if (!WebPDecodeBGRAInto(data, bytes.size(), reinterpret_cast<std::uint8_t*>(pixels.data()), byteCount,
+                            features.width * 4))
+        return nullptr;
+    if (features.has_alpha) premultiply(pixels);
+    return std::make_shared<Image>(features.width, features.height, 1.0, std::move(pixels));
+}
+
+} // namespace ui
