@@ -1,0 +1,76 @@
+#include "platform/kit/SocialKit.h"
+
+namespace kit {
+
+namespace {
+
+std::string schemeOf(const std::string& url)
+{
+    auto colon = url.find("://");
+    return colon == std::string::npos ? std::string() : url.substr(0, colon);
+}
+
+} // namespace
+
+SocialKit& SocialKit::shared()
+{
+    static SocialKit kit;
+    return kit;
+}
+
+void SocialKit::registerApp(const std::string& appKey)
+{
+    m_registered = !appKey.empty();
+}
+
+void SocialKit::setQQ(const std::string& appId, const std::string& appKey, const std::string& url)
+{
+    m_qq = {appId, appKey, url, !appId.empty()};
+}
+
+void SocialKit::setWeChat(const std::string& appId, const std::string& appSecret, const std::string& url)
+{
+    m_weChat = {appId, appSecret, url, !appId.empty()};
+}
+
+void SocialKit::openSinaSSO(const std::string& appKey, const std::string& appSecret, const std::string& redirectURL)
+{
+    m_sina = {appKey, appSecret, redirectURL, !appKey.empty()};
+}
+
+const SocialKit::Account& SocialKit::account(SocialPlatform platform) const
+{
+    switch (platform) {
+    case SocialPlatform::WeChatSession:
+    case SocialPlatform::WeChatTimeline:
+        return m_weChat;
+    case SocialPlatform::SinaWeibo:
+        return m_sina;
+    case SocialPlatform::QQ:
+    case SocialPlatform::Qzone:
+        break;
+    }
+    return m_qq;
+}
+
+bool SocialKit::handleOpenURL(const std::string& url) const
+{
+    // Each network's app calls back under the scheme made from our identifier with it.
+    std::string scheme = schemeOf(url);
+    if (scheme.empty()) return false;
+    return (m_weChat.configured && scheme == m_weChat.appId) ||
+           (m_qq.configured && scheme == "tencent" + m_qq.appId) ||
+           (m_sina.configured && scheme == "wb" + m_sina.appId);
+}
+
+void SocialKit::applicationDidBecomeActive()
+{
+    ++m_becomeActiveCount;
+}
+
+void SocialKit::reset()
+{
+    *this = SocialKit();
+}
+
+} // namespace kit

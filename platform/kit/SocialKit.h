@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+// The networks a share or a sign-in can go to, in the order the share sheet lists them.
+enum class SocialPlatform { WeChatSession, WeChatTimeline, SinaWeibo, QQ, Qzone };
+
+// Per-network share data that screens set before presenting the share sheet. There is one
+// shared object, so what one screen sets stays set for every later share sheet.
+struct SocialShareData {
+    std::map<SocialPlatform, std::string> linkURL;
+    std::map<SocialPlatform, std::string> messageType;
+    std::string sinaText;
+};
+
+// Stand-in for the social sharing and sign-in kit. The real networks cannot be reached from
+// here; the kit keeps what it was registered with (never logging the keys) so the share sheet
+// and sign-in can answer as the app expects.
+class SocialKit {
+public:
+    struct Account {
+        std::string appId;
+        std::string appKey; // the application key or secret: never logged or shown
+        std::string url;    // the link or redirect address
+        bool configured = false;
+    };
+
+    static SocialKit& shared();
+
+    void registerApp(const std::string& appKey);
+    void setQQ(const std::string& appId, const std::string& appKey, const std::string& url);
+    void setWeChat(const std::string& appId, const std::string& appSecret, const std::string& url);
+    void openSinaSSO(const std::string& appKey, const std::string& appSecret, const std::string& redirectURL);
+    void setDefaultShareTitle(const std::string& title) { m_shareTitle = title; }
+
+    // Handles a URL that one of the networks' apps opened us with; true when it was ours.
+    bool handleOpenURL(const std::string& url) const;
+    // The application became active again (a share or sign-in round trip ended).
+    void applicationDidBecomeActive();
+
+    bool isRegistered() const { return m_registered; }
+    const Account& account(SocialPlatform platform) const;
+    const std::string& defaultShareTitle() const { return m_shareTitle; }
+    SocialShareData& shareData() { return m_shareData; }
+    int becomeActiveCount() const { return m_becomeActiveCount; }
+
+    // Forgets everything (tests).
+    void reset();
+
+private:
+    SocialKit() = default;
+
+    bool m_registered = false;
+    Account m_qq;
+    Account m_weChat;
+    Account m_sina;
+    std::string m_shareTitle;
+    SocialShareData m_shareData;
+    int m_becomeActiveCount = 0;
+};
+
+} // namespace kit
