@@ -16,9 +16,9 @@ const std::map<std::string, std::string>& defaults()
 {
     static const std::map<std::string, std::string> values = {
         {Settings::kBundleIdentifier, "com.lumeko.comic"},
-        {Settings::kServerBaseURL, "http://127.0.0.1:8080"},
-        {Settings::kArticleHost, "http://127.0.0.1:8081"},
-        {Settings::kShareLinkURL, "http://127.0.0.1:8081"},
+        {Settings::kServerBaseURL, "http://127.0.0.1:18080"},
+        {Settings::kArticleHost, "http://127.0.0.1:18081"},
+        {Settings::kShareLinkURL, "http://127.0.0.1:18081"},
         {Settings::kShareAppKey, ""},
         {Settings::kWeChatAppId, ""},
         {Settings::kWeChatAppSecret, ""},
@@ -26,7 +26,7 @@ const std::map<std::string, std::string>& defaults()
         {Settings::kQQAppKey, ""},
         {Settings::kWeiboAppKey, ""},
         {Settings::kWeiboAppSecret, ""},
-        {Settings::kWeiboRedirectURL, "http://127.0.0.1:8081/sina2/callback"},
+        {Settings::kWeiboRedirectURL, "http://127.0.0.1:18081/sina2/callback"},
         {Settings::kVideoListImei, "000000000000000"},
         {Settings::kVideoInfoImei, "000000000000000"},
         {Settings::kNetworkStatus, ""},

@@ -1,0 +1,175 @@
+#include "TestClient.h"
+
+#include <gtest/gtest.h>
+#include <utf8proc.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace contentserver;
+using nlohmann::json;
+
+namespace {
+
+const std::string kPath = "/api/mh/getCartoonNew.php";
+const std::string kTarget = kPath + "?page=0&limit=12&os=ios";
+
+// What the app's HTTP client does before parsing: drop every Cc and Cf character.
+std::string withoutControlCharacters(const std::string& text)
+{
+    std::string result;
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    utf8proc_ssize_t at = 0;
+    const auto size = static_cast<utf8proc_ssize_t>(text.size());
+    while (at < size) {
+        utf8proc_int32_t codepoint = 0;
+        utf8proc_ssize_t length = utf8proc_iterate(bytes + at, size - at, &codepoint);
+        if (length <= 0)
+            return {};
+        utf8proc_category_t category = utf8proc_category(codepoint);
+        if (category != UTF8PROC_CATEGORY_CC && category != UTF8PROC_CATEGORY_CF)
+            result.append(text, static_cast<std::size_t>(at), static_cast<std::size_t>(length));
+        at += length;
+    }
+    return result;
+}
+
+class FaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.start());
+        m_client = std::make_unique<TestClient>(m_server.baseURL());
+        httplib::Result normal = client().get(kTarget);
+        ASSERT_TRUE(normal);
+        m_normalBody = normal->body;
+        ASSERT_TRUE(json::accept(m_normalBody));
+    }
+
+    TestClient& client() { return *m_client; }
+
+    ContentServer m_server;
+    std::unique_ptr<TestClient> m_client;
+    std::string m_normalBody;
+};
+
+} // namespace
+
+TEST_F(FaultTest, StatusContentTypeAndBodyFaultsChangeOnlyTheirPart)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+        int status;
+        std::string contentType;
+        std::function<bool(const std::string&)> bodyCheck;
+    };
+    auto normal = [this](const std::string& body) { return body == m_normalBody; };
+    auto brokenJson = [](const std::string& body) { return !body.empty() && !json::accept(body); };
+    const Case cases[] = {
+        {"status", Fault{.status = 500}, 500, "text/html", normal},
+        {"content type", Fault{.contentType = "application/json"}, 200, "application/json", normal},
+        {"truncated", Fault{.body = Fault::Body::Truncated}, 200, "text/html",
+            [&](const std::string& body) { return brokenJson(body) && m_normalBody.rfind(body, 0) == 0; }},
+        {"not json", Fault{.body = Fault::Body::NotJson}, 200, "text/html", brokenJson},
+        {"empty", Fault{.body = Fault::Body::Empty}, 200, "text/html", [](const std::string& body) { return body.empty(); }},
+        {"blank", Fault{.body = Fault::Body::Blank}, 200, "text/html", [](const std::string& body) { return body == " "; }},
+        {"replaced", Fault{.status = 201, .replaceBody = "[{\"id\":7}]"}, 201, "text/html",
+            [](const std::string& body) { return body == "[{\"id\":7}]"; }},
+    };
+    for (const Case& c : cases) {
+        m_server.setFault(kPath, c.fault);
+        httplib::Result result = client().get(kTarget);
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->status, c.status) << c.name;
+        EXPECT_EQ(result->get_header_value("Content-Type"), c.contentType) << c.name;
+        EXPECT_EQ(result->get_header_value_count("Content-Type"), 1u) << c.name;
+        EXPECT_TRUE(c.bodyCheck(result->body)) << c.name << ": " << result->body.substr(0, 80);
+    }
+    m_server.clearFaults();
+    EXPECT_EQ(client().get(kTarget)->body, m_normalBody);
+}
+
+TEST_F(FaultTest, ControlCharactersBreakStrictParsingButStripToTheNormalAnswer)
+{
+    m_server.setFault(kPath, Fault{.controlCharacters = true});
+    std::string body = client().get(kTarget)->body;
+    EXPECT_FALSE(json::accept(body));
+    EXPECT_NE(body.find('\0'), std::string::npos);
+    EXPECT_NE(body.find('\n'), std::string::npos);
+    EXPECT_NE(body.find("\u200b"), std::string::npos);
+    EXPECT_EQ(withoutControlCharacters(body), m_normalBody);
+}
+
+TEST_F(FaultTest, AFaultStaysOnItsPathAndEveryRequestIsCounted)
+{
+    m_server.resetCounts();
+    m_server.setFault(kPath, Fault{.status = 503});
+    EXPECT_EQ(client().get(kTarget)->status, 503);
+    EXPECT_EQ(client().get("/api/mh/getBoutique.php?page=0&limit=12&os=ios")->status, 200);
+    EXPECT_EQ(m_server.requestCount(kPath), 1);
+
+    // Faults work on pictures too: a cut JPEG no longer decodes.
+    const std::string cover = Catalogue::coverPath(1);
+    std::string whole = client().get(cover)->body;
+    m_server.setFault(cover, Fault{.body = Fault::Body::Truncated});
+    httplib::Result cut = client().get(cover);
+    EXPECT_EQ(cut->get_header_value("Content-Type"), "image/jpeg");
+    EXPECT_EQ(cut->body.size(), whole.size() / 2);
+    EXPECT_EQ(m_server.requestCount(cover), 2);
+}
+
+TEST_F(FaultTest, RedirectsPointAtThisServerOrTheGivenURL)
+{
+    const std::string boutique = "/api/mh/getBoutique.php?page=0&limit=12&os=ios";
+    m_server.setFault(kPath, Fault{.redirectTo = boutique});
+    httplib::Result redirect = client().get(kTarget);
+    ASSERT_TRUE(redirect);
+    EXPECT_EQ(redirect->status, 302);
+    EXPECT_EQ(redirect->get_header_value("Location"), m_server.baseURL() + boutique);
+
+    TestClient following(m_server.baseURL(), true);
+    httplib::Result followed = following.get(kTarget);
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->status, 200);
+    EXPECT_EQ(followed->body, client().get(boutique)->body);
+
+    m_server.setFault(kPath, Fault{.redirectTo = m_server.articleHost() + "/x"});
+    EXPECT_EQ(client().get(kTarget)->get_header_value("Location"), m_server.articleHost() + "/x");
+}
+
+TEST_F(FaultTest, ADroppedConnectionGivesNoAnswerAndTheServerCarriesOn)
+{
+    m_server.setFault(kPath, Fault{.dropConnection = true});
+    httplib::Result dropped = client().get(kTarget);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(m_server.requestCount(kPath), 2); // the set-up request and the dropped one
+    m_server.clearFaults();
+    httplib::Result after = client().get(kTarget);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->body, m_normalBody);
+}
+
+TEST_F(FaultTest, ADelayHoldsTheAnswerBackButNotTheServersStop)
+{
+    m_server.setFault(kPath, Fault{.delaySeconds = 0.3});
+    auto start = std::chrono::steady_clock::now();
+    httplib::Result delayed = client().get(kTarget);
+    ASSERT_TRUE(delayed);
+    EXPECT_EQ(delayed->body, m_normalBody);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    // A client still waiting on a long delay must not keep the server from stopping.
+    m_server.setFault(kPath, Fault{.delaySeconds = 60});
+    m_server.resetCounts();
+    auto waiting = std::async(std::launch::async, [this] { return TestClient(m_server.baseURL()).get(kTarget); });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (m_server.requestCount(kPath) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(m_server.requestCount(kPath), 1);
+    start = std::chrono::steady_clock::now();
+    m_server.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}

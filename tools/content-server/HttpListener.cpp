@@ -1,0 +1,35 @@
+#include "tools/content-server/HttpListener.h"
+
+#include <sys/socket.h>
+
+namespace contentserver {
+
+namespace {
+
+constexpr std::size_t kWorkerThreads = 16;
+constexpr int kAcceptQueue = 128;
+
+} // namespace
+
+HttpListener::HttpListener()
+{
+    new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    // One request per connection: an idle kept-alive connection would hold up stop() for seconds.
+    set_keep_alive_max_count(1);
+    // The library's default also sets SO_REUSEPORT, which would let a second server share a port
+    // that is taken and split the requests between the two; address reuse alone is what we want.
+    set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+}
+
+int HttpListener::bindLoopback(int port)
+{
+    int bound = port == 0 ? bind_to_any_port("127.0.0.1") : (bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound > 0)
+        ::listen(svr_sock_, kAcceptQueue);
+    return bound;
+}
+
+} // namespace contentserver

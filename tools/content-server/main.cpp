@@ -1,0 +1,111 @@
+// content-server: the local content server with the generated demo catalogue.
+//
+// Usage:
+//   content-server [--port N] [--article-port N] [--seed N]
+//
+//   --port N          port of the content server on 127.0.0.1 (default 18080; 0 picks a free port)
+//   --article-port N  port of the article host on 127.0.0.1 (default 18081; 0 picks a free port)
+//   --seed N          seed of the generated catalogue (default 1); the same seed gives the same data
+//
+// On start it prints the two addresses, for example:
+//   content-server listening on http://127.0.0.1:18080
+//   article host http://127.0.0.1:18081
+// Point the app's settings "serverBaseURL" and "articleHost" at them. The server binds the loopback
+// address only and runs until it receives SIGINT or SIGTERM.
+//
+// Endpoints (all GET; JSON answers have the content type "text/html", pictures "image/jpeg"):
+//   /api/mh/getCartoonHomePage.php?appname=...&os=ios           home page object
+//   /api/mh/getBoutique.php?page=P&limit=L&os=ios               featured comics
+//   /api/mh/getCartoonRankingMore.php?type=T&page=P&limit=L&os=ios  rankings, types 1 to 4
+//   /api/mh/getCartoonNew.php?page=P&limit=L&os=ios             newest comics
+//   /api/mh/getClassificationCartoon.php?id=C&page=P&limit=L&os=ios  comics of a category
+//   /api/mh/getSearchCartoon.php?key=K&page=P&limit=L&os=ios    search by name or author
+//   /api/mh/getCartoonInfo.php?id=I&os=ios                      comic detail with its chapters
+//   /api/mh/getCartoonChapter.php?number=N&page=P&id=I&limit=L&os=ios  page images of a chapter
+//   /api/mh/getConsultation.php?page=P&limit=L&os=ios           headlines
+//   /api/mh/getCartoonWallpaper.php?id=C&page=P&limit=L&os=ios  wallpapers
+//   /api/mh/getGameVideoRanking.php, getGameVideoInfo.php, getVideoClassification.php, getVideo.php
+//                                                               game and anime videos
+//   /img/...jpg                                                 covers, banners, pages, wallpapers, ...
+//   article host: /index.php/Index/zxdetail1/id/<newsId>.html   article pages
+
+#include "tools/content-server/ContentServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+#include <string>
+
+namespace {
+
+constexpr int kDefaultPort = 18080;
+constexpr int kDefaultArticlePort = 18081;
+
+struct Arguments {
+    int port = kDefaultPort;
+    int articlePort = kDefaultArticlePort;
+    unsigned seed = 1;
+};
+
+bool parseNumber(const char* text, long max, long& out)
+{
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (!text[0] || *end || value < 0 || value > max)
+        return false;
+    out = value;
+    return true;
+}
+
+bool parseArguments(int argc, char** argv, Arguments& arguments)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        long value = 0;
+        if (i + 1 >= argc)
+            return false;
+        const char* text = argv[++i];
+        if (name == "--port" && parseNumber(text, 65535, value))
+            arguments.port = static_cast<int>(value);
+        else if (name == "--article-port" && parseNumber(text, 65535, value))
+            arguments.articlePort = static_cast<int>(value);
+        else if (name == "--seed" && parseNumber(text, 4294967295L, value))
+            arguments.seed = static_cast<unsigned>(value);
+        else
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments arguments;
+    if (!parseArguments(argc, argv, arguments)) {
+        std::fprintf(stderr, "usage: content-server [--port N] [--article-port N] [--seed N]\n");
+        return 2;
+    }
+
+    // Block the stop signals before any server thread starts, so that only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    contentserver::ContentServer server(contentserver::Options{arguments.seed, {}, {}});
+    if (!server.start(arguments.port, arguments.articlePort)) {
+        std::fprintf(stderr, "content-server: cannot bind 127.0.0.1:%d and 127.0.0.1:%d\n", arguments.port, arguments.articlePort);
+        return 1;
+    }
+    std::printf("content-server listening on %s\n", server.baseURL().c_str());
+    std::printf("article host %s\n", server.articleHost().c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
+}
