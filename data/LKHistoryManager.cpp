@@ -1,0 +1,73 @@
+#include "data/LKHistoryManager.h"
+
+#include "platform/foundation/RunLoop.h"
+
+#include <mutex>
+
+namespace {
+
+const LKComicStore::Table kHistoryTable{
+    "LKHistory.db",
+    "CREATE TABLE IF NOT EXISTS History (comic_id text PRIMARY KEY NOT NULL,name text NOT NULL,icon text ,"
+    "author text ,theme text ,region text ,ranking text ,introduction text ,state text, chapterOrder text)",
+    "INSERT INTO History (comic_id, name, icon, author, theme, region, ranking, introduction, state, "
+    "chapterOrder) VALUES (?,?,?,?,?,?,?,?,?,?)",
+    "SELECT * FROM History",
+    "DELETE FROM History where name = ?",
+    true,
+    "历史数据位置 %s",
+};
+
+std::mutex& sharedMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<LKHistoryManager>& sharedInstance()
+{
+    static std::unique_ptr<LKHistoryManager> instance;
+    return instance;
+}
+
+} // namespace
+
+LKHistoryManager& LKHistoryManager::shareDefault()
+{
+    std::lock_guard lock(sharedMutex());
+    auto& instance = sharedInstance();
+    if (!instance) {
+        instance = std::make_unique<LKHistoryManager>();
+    }
+    return *instance;
+}
+
+void LKHistoryManager::resetShared()
+{
+    std::lock_guard lock(sharedMutex());
+    sharedInstance().reset();
+}
+
+LKHistoryManager::LKHistoryManager() : LKComicStore(kHistoryTable) {}
+
+std::shared_ptr<LKComicModel> LKHistoryManager::ModelWithName(const std::optional<std::string>& name)
+{
+    return firstModelWithName(name);
+}
+
+void LKHistoryManager::removeAllObject()
+{
+    LK_ASSERT_MAIN_THREAD();
+    withOpenDatabase([this] { return dataBase()->executeUpdate("delete  from History"); });
+}
+
+bool LKHistoryManager::replaceModel(const std::shared_ptr<LKComicModel>& model)
+{
+    LK_ASSERT_MAIN_THREAD();
+    if (!model) {
+        return false;
+    }
+    return withOpenDatabase([&] {
+        return dataBase()->inTransaction([&] { return runDelete(model->name()) && runInsert(*model); });
+    });
+}
