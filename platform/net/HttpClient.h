@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/net/HttpError.h"
+#include "platform/net/HttpResponse.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace foundation {
+class RunLoop;
+}
+
+namespace net {
+
+class CurlWorker;
+
+enum class ResponseSerializer {
+    Json, // parsed into HttpResult::json
+    Data, // handed over as received in HttpResult::data
+};
+
+struct HttpClientOptions {
+    static constexpr std::uint64_t kDefaultMaxBodyBytes = 64ull * 1024 * 1024;
+
+    // Media types (lower case, no parameters) an answer may carry; an empty set accepts any.
+    std::set<std::string> acceptableContentTypes = {"application/json", "text/json", "text/javascript"};
+    ResponseSerializer serializer = ResponseSerializer::Json;
+    // Transfers running at once; further requests wait their turn in order.
+    int maxConcurrentTransfers = 6;
+    // A body growing past this fails with HttpError::Kind::TooLarge instead of filling memory.
+    std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+};
+
+struct HttpResult {
+    HttpResponse response;
+    nlohmann::json json; // Json serializer: an object or an array, or null for an empty body
+    std::string data;    // Data serializer: the body bytes
+};
+
+// An HTTP session on libcurl. Transfers run on one worker thread of the client's own; success
+// and failure always arrive later on the main thread, in a task of the main run loop.
+// Redirects are followed and HttpResponse::url is the final URL. Destroying the client cancels
+// what is still running: those callbacks never run. Requests are made on the main thread.
+class HttpClient {
+public:
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+    using Success = std::function<void(const HttpResult&)>;
+    using Failure = std::function<void(const HttpError&)>;
+
+    explicit HttpClient(HttpClientOptions options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Parameters are appended to the query of a GET, percent-encoded.
+    void get(const std::string& url, const Parameters& parameters, Success success, Failure failure);
+    // Parameters form the body of a POST, as application/x-www-form-urlencoded.
+    void post(const std::string& url, const Parameters& parameters, Success success, Failure failure);
+
+    const HttpClientOptions& options() const { return m_options; }
+    // Requests whose success or failure has not run yet.
+    std::size_t pendingCount() const;
+
+    // The query or form text of parameters: "a=1&b=%E6%BC%AB".
+    static std::string encodeParameters(const Parameters& parameters);
+
+private:
+    class CallbackTable;
+    void start(const std::string& method, const std::string& url, std::string body, Success success,
+               Failure failure);
+
+    HttpClientOptions m_options;
+    foundation::RunLoop& m_runLoop;
+    std::shared_ptr<CallbackTable> m_callbacks;
+    std::unique_ptr<CurlWorker> m_worker;
+    std::uint64_t m_nextId = 1;
+};
+
+} // namespace net

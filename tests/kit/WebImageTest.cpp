@@ -1,0 +1,272 @@
+#include "KitTestSupport.h"
+
+#include "platform/foundation/Md5.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/kit/WebImage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "tests/net/TestHttpServer.h"
+#include "tests/support/TempHome.h"
+
+#include <png.h>
+#include <turbojpeg.h>
+#include <webp/encode.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+using kit::WebImageManager;
+namespace WebImage = kit::WebImage;
+
+namespace {
+
+constexpr double kIoTimeout = 20.0;
+
+std::vector<std::uint8_t> greyPixels(int width, int height)
+{
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 0x80);
+}
+
+std::string encodeWebP(int width, int height)
+{
+    auto rgba = greyPixels(width, height);
+    std::uint8_t* out = nullptr;
+    std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    WebPFree(out);
+    return bytes;
+}
+
+std::string encodePng(int width, int height)
+{
+    auto rgba = greyPixels(width, height);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string encodeJpeg(int width, int height)
+{
+    auto rgba = greyPixels(width, height);
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, rgba.data(), width, width * 4, height, TJPF_RGBA, &jpeg, &size, TJSAMP_444, 90, 0);
+    std::string bytes(reinterpret_cast<char*>(jpeg), size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return bytes;
+}
+
+class WebImageTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        WebImageManager::shared().reset();
+        placeholder = ui::Image::named("banner_loading");
+        ASSERT_NE(placeholder, nullptr);
+        server.answer("/cover.webp", encodeWebP(40, 30), "image/webp");
+        server.answer("/cover.png", encodePng(20, 10), "image/png");
+        server.answer("/cover.jpg", encodeJpeg(16, 16), "image/jpeg");
+        server.on("/slow.webp", [bytes = encodeWebP(8, 8)](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            response.set_content(bytes, "image/webp");
+        });
+        server.answer("/missing.webp", "not found", "text/plain", 404);
+        server.answer("/page.html", "<html></html>", "text/html");
+        server.answer("/broken.jpg", "these bytes are no picture", "image/jpeg");
+    }
+    void TearDown() override
+    {
+        // Transfers still running are cancelled before the server goes.
+        WebImageManager::shared().reset();
+        KitTest::TearDown();
+    }
+    std::shared_ptr<ui::ImageView> makeView() { return std::make_shared<ui::ImageView>(ui::Rect{0, 0, 100, 100}); }
+    // Waits (for real I/O) until the view shows something other than the placeholder.
+    bool waitForImage(const ui::ImageView& view)
+    {
+        return foundation::RunLoop::main().runUntil(
+            [&] { return view.image() && view.image() != placeholder; }, kIoTimeout);
+    }
+    // Waits until the loader has finished with `url` (it is in memory or has failed).
+    bool waitForLoader(const std::string& url)
+    {
+        auto& manager = WebImageManager::shared();
+        return foundation::RunLoop::main().runUntil(
+            [&] { return manager.cachedImage(url) || manager.hasFailed(url); }, kIoTimeout);
+    }
+
+    testsupport::TempHome home;
+    testnet::TestHttpServer server;
+    std::shared_ptr<ui::Image> placeholder;
+};
+
+} // namespace
+
+TEST_F(WebImageTest, ThePlaceholderShowsAtOnceAndTheDownloadedImageReplacesIt)
+{
+    struct Case {
+        const char* path;
+        ui::Size size;
+    };
+    for (Case c : {Case{"/cover.webp", {40, 30}}, Case{"/cover.png", {20, 10}}, Case{"/cover.jpg", {16, 16}}}) {
+        SCOPED_TRACE(c.path);
+        auto view = makeView();
+        WebImage::setImage(*view, server.url(c.path), "banner_loading");
+        EXPECT_EQ(view->image(), placeholder);
+        ASSERT_TRUE(waitForImage(*view));
+        EXPECT_EQ(view->image()->size(), c.size) << "a downloaded image has scale 1";
+        EXPECT_EQ(server.requestCount(c.path), 1);
+    }
+}
+
+TEST_F(WebImageTest, AnImageLoadedOnceShowsAtOnceFromMemoryAndLaterFromDiskWithoutAnotherRequest)
+{
+    std::string url = server.url("/cover.webp");
+    auto first = makeView();
+    WebImage::setImage(*first, url, "banner_loading");
+    ASSERT_TRUE(waitForImage(*first));
+
+    auto second = makeView();
+    WebImage::setImage(*second, url, "banner_loading");
+    EXPECT_EQ(second->image(), first->image()) << "from memory, at once";
+
+    auto file = foundation::Sandbox::cachesDirectory() / "WebImageCache" / foundation::md5Hex(url);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // A new run of the app: nothing in memory, the disk copy remains.
+    WebImageManager::shared().reset();
+    auto third = makeView();
+    WebImage::setImage(*third, url, "banner_loading");
+    EXPECT_EQ(third->image(), placeholder);
+    ASSERT_TRUE(waitForImage(*third));
+    EXPECT_EQ(third->image()->size(), (ui::Size{40, 30}));
+    EXPECT_EQ(server.requestCount("/cover.webp"), 1);
+}
+
+TEST_F(WebImageTest, ViewsAskingForOneURLAtOnceShareOneRequest)
+{
+    std::string url = server.url("/slow.webp");
+    std::vector<std::shared_ptr<ui::ImageView>> cells;
+    for (int i = 0; i < 4; ++i) {
+        cells.push_back(makeView());
+        WebImage::setImage(*cells.back(), url, "banner_loading");
+    }
+    for (auto& cell : cells) ASSERT_TRUE(waitForImage(*cell));
+    EXPECT_EQ(server.requestCount("/slow.webp"), 1);
+}
+
+TEST_F(WebImageTest, AFailedURLIsNotTriedAgainUnlessTheCallerAsksForRetries)
+{
+    for (const char* path : {"/missing.webp", "/page.html", "/broken.jpg"}) {
+        SCOPED_TRACE(path);
+        std::string url = server.url(path);
+        auto view = makeView();
+        WebImage::setImage(*view, url, "banner_loading");
+        ASSERT_TRUE(waitForLoader(url));
+        foundation::RunLoop::main().runPending();
+        EXPECT_EQ(view->image(), placeholder) << "a failure keeps the placeholder";
+        EXPECT_EQ(server.requestCount(path), 1);
+
+        auto again = makeView();
+        WebImage::setImage(*again, url, "banner_loading");
+        EXPECT_EQ(again->image(), placeholder);
+        foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+        EXPECT_EQ(server.requestCount(path), 1) << "without the retry option the URL is left alone";
+
+        WebImage::setImage(*again, url, "banner_loading", kit::WebImageRetryFailed);
+        foundation::RunLoop::main().runUntil([&] { return server.requestCount(path) == 2; }, kIoTimeout);
+        EXPECT_EQ(server.requestCount(path), 2);
+        ASSERT_TRUE(waitForLoader(url));
+    }
+}
+
+TEST_F(WebImageTest, ARetriedURLThatNowAnswersShowsItsImage)
+{
+    std::string url = server.url("/flaky.webp");
+    auto view = makeView();
+    WebImage::setImage(*view, url, "banner_loading", kit::WebImageRetryFailed);
+    ASSERT_TRUE(waitForLoader(url));
+    ASSERT_TRUE(WebImageManager::shared().hasFailed(url));
+
+    server.answer("/flaky.webp", encodeWebP(12, 12), "image/webp");
+    WebImage::setImage(*view, url, "banner_loading", kit::WebImageRetryFailed);
+    ASSERT_TRUE(waitForImage(*view));
+    EXPECT_FALSE(WebImageManager::shared().hasFailed(url));
+}
+
+TEST_F(WebImageTest, AReusedViewShowsThePlaceholderAndIgnoresTheLateAnswerForItsOldURL)
+{
+    auto cell = makeView();
+    WebImage::setImage(*cell, server.url("/cover.png"), "banner_loading");
+    ASSERT_TRUE(waitForImage(*cell));
+
+    // The cell is reused for a slow cover, then at once for another row.
+    WebImage::setImage(*cell, server.url("/slow.webp"), "banner_loading");
+    EXPECT_EQ(cell->image(), placeholder) << "the old row's image must not show on the new row";
+    WebImage::setImage(*cell, server.url("/cover.webp"), "banner_loading");
+    ASSERT_TRUE(waitForImage(*cell));
+    ASSERT_TRUE(waitForLoader(server.url("/slow.webp")));
+    foundation::RunLoop::main().runPending();
+    EXPECT_EQ(cell->image()->size(), (ui::Size{40, 30})) << "the late slow answer is ignored";
+}
+
+TEST_F(WebImageTest, AnEmptyOrMalformedURLLeavesThePlaceholderAndAsksNothing)
+{
+    std::uint64_t downloads = WebImageManager::shared().downloadCount();
+    for (const char* url : {"", "not a url", "ftp://127.0.0.1/a.png", "http://"}) {
+        SCOPED_TRACE(url);
+        auto view = makeView();
+        view->setImage(ui::Image::named("mpic_loading"));
+        WebImage::setImage(*view, url, "banner_loading");
+        EXPECT_EQ(view->image(), placeholder);
+    }
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(WebImageManager::shared().downloadCount(), downloads);
+}
+
+TEST_F(WebImageTest, AButtonsBackgroundIsClearedFirstAndSetWhenTheImageArrives)
+{
+    auto button = ui::Button::make(ui::ButtonType::System, {0, 0, 60, 60});
+    button->setBackgroundImage(ui::Image::named("author"), ui::ControlStateNormal);
+    WebImage::setBackgroundImage(*button, server.url("/slow.webp"));
+    EXPECT_EQ(button->backgroundImageForState(ui::ControlStateNormal), nullptr) << "empty while loading";
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+        [&] { return button->backgroundImageForState(ui::ControlStateNormal) != nullptr; }, kIoTimeout));
+    EXPECT_EQ(button->backgroundImageForState(ui::ControlStateNormal)->size(), (ui::Size{8, 8}));
+
+    WebImage::setBackgroundImage(*button, server.url("/missing.webp"));
+    ASSERT_TRUE(waitForLoader(server.url("/missing.webp")));
+    foundation::RunLoop::main().runPending();
+    EXPECT_EQ(button->backgroundImageForState(ui::ControlStateNormal), nullptr) << "empty after a failure";
+}
+
+TEST_F(WebImageTest, TheMemoryCacheDropsTheLeastRecentlyUsedImagesPastItsCapacity)
+{
+    auto image = [](int side) {
+        return std::make_shared<ui::Image>(side, side, 1.0, std::vector<std::uint32_t>(std::size_t(side * side)));
+    };
+    kit::WebImageMemoryCache cache(3 * 100 * 4);
+    cache.store("a", image(10));
+    cache.store("b", image(10));
+    cache.store("c", image(10));
+    EXPECT_NE(cache.image("a"), nullptr); // a is now the most recent
+    cache.store("d", image(10));
+    EXPECT_EQ(cache.image("b"), nullptr);
+    EXPECT_NE(cache.image("a"), nullptr);
+    EXPECT_EQ(cache.totalBytes(), 3u * 400u);
+    cache.store("huge", image(100));
+    EXPECT_EQ(cache.image("huge"), nullptr) << "an image larger than the cache is not kept";
+    EXPECT_EQ(cache.count(), 3u);
+}

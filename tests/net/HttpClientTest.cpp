@@ -1,0 +1,290 @@
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+#include "tests/net/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using net::HttpClient;
+using net::HttpClientOptions;
+using net::HttpError;
+using net::HttpResult;
+using Kind = HttpError::Kind;
+
+constexpr double kIoTimeout = 20.0;
+
+struct Outcome {
+    std::optional<HttpResult> result;
+    std::optional<HttpError> error;
+    bool onMainThread = false;
+    int calls = 0;
+    bool done() const { return calls > 0; }
+};
+
+std::shared_ptr<Outcome> start(HttpClient& client, const std::string& url, const HttpClient::Parameters& parameters = {},
+                               bool post = false)
+{
+    auto outcome = std::make_shared<Outcome>();
+    auto success = [outcome](const HttpResult& result) {
+        outcome->result = result;
+        outcome->onMainThread = foundation::RunLoop::isMainThread();
+        ++outcome->calls;
+    };
+    auto failure = [outcome](const HttpError& error) {
+        outcome->error = error;
+        outcome->onMainThread = foundation::RunLoop::isMainThread();
+        ++outcome->calls;
+    };
+    if (post) {
+        client.post(url, parameters, success, failure);
+    } else {
+        client.get(url, parameters, success, failure);
+    }
+    return outcome;
+}
+
+Outcome fetch(HttpClient& client, const std::string& url, const HttpClient::Parameters& parameters = {},
+              bool post = false)
+{
+    auto outcome = start(client, url, parameters, post);
+    EXPECT_TRUE(foundation::RunLoop::main().runUntil([&] { return outcome->done(); }, kIoTimeout)) << url;
+    EXPECT_EQ(outcome->calls, 1);
+    return *outcome;
+}
+
+HttpClientOptions jsonOptions()
+{
+    HttpClientOptions options;
+    options.acceptableContentTypes = {"text/html", "text/json"};
+    return options;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void TearDown() override { foundation::RunLoop::main().reset(); }
+    testnet::TestHttpServer m_server;
+};
+
+// One row per kind of answer the JSON serializer must tell apart.
+struct JsonCase {
+    const char* name;
+    int status;
+    const char* contentType;
+    std::string body;
+    std::optional<Kind> failure;
+    nlohmann::json expected;
+};
+
+TEST_F(HttpClientTest, JsonAnswersSucceedOrFailByStatusContentTypeAndBody)
+{
+    const std::vector<JsonCase> cases = {
+        {"object", 200, "text/json", R"({"a":[1,2]})", std::nullopt, {{"a", {1, 2}}}},
+        {"html with charset", 200, "text/html; charset=utf-8", "[1]", std::nullopt, {1}},
+        {"upper-case type", 200, "Text/JSON", "[2]", std::nullopt, {2}},
+        {"empty body", 200, "text/json", "", std::nullopt, nullptr},
+        {"one blank", 200, "text/html", " ", std::nullopt, nullptr},
+        {"raw control characters", 200, "text/json", "{\"t\":\"a\nb\tc\x01\x7f\"}", std::nullopt, {{"t", "abc"}}},
+        {"format characters", 200, "text/json", "\xEF\xBB\xBF{\"t\":\"x\xE2\x80\x8By\xC2\xAD\"}", std::nullopt,
+         {{"t", "xy"}}},
+        {"application/json", 200, "application/json", "{}", Kind::ContentType, nullptr},
+        {"text/plain", 200, "text/plain", "{}", Kind::ContentType, nullptr},
+        {"not found", 404, "text/json", "{}", Kind::Status, nullptr},
+        {"server error with a wrong type", 500, "application/json", "{}", Kind::Status, nullptr},
+        {"not JSON", 200, "text/html", "<html></html>", Kind::Parse, nullptr},
+        {"truncated", 200, "text/json", R"({"a":[1,2)", Kind::Parse, nullptr},
+        {"number at top level", 200, "text/json", "5", Kind::Parse, nullptr},
+        {"invalid UTF-8", 200, "text/json", "{\"a\":\"\xC3\x28\"}", Kind::Parse, nullptr},
+    };
+    HttpClient client(jsonOptions());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::string path = "/case" + std::to_string(i);
+        m_server.answer(path, c.body, c.contentType, c.status);
+        Outcome outcome = fetch(client, m_server.url(path));
+        EXPECT_TRUE(outcome.onMainThread);
+        if (c.failure) {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error->kind, *c.failure) << outcome.error->description();
+            EXPECT_EQ(outcome.error->statusCode, c.status);
+            EXPECT_FALSE(outcome.error->message.empty());
+        } else {
+            ASSERT_TRUE(outcome.result) << outcome.error->description();
+            EXPECT_EQ(outcome.result->json, c.expected);
+            EXPECT_EQ(outcome.result->response.statusCode, c.status);
+            EXPECT_EQ(outcome.result->response.url, m_server.url(path));
+        }
+    }
+}
+
+TEST_F(HttpClientTest, DataSerializerHandsOverExactBytesOfAcceptedTypesOnly)
+{
+    HttpClientOptions options;
+    options.serializer = net::ResponseSerializer::Data;
+    options.acceptableContentTypes = {"image/jpeg"};
+    HttpClient client(options);
+    std::string bytes("\xFF\xD8\xFF\x00\x01rest", 9);
+    m_server.answer("/page.jpg", bytes, "image/jpeg");
+    m_server.answer("/page.png", bytes, "image/png");
+
+    Outcome jpeg = fetch(client, m_server.url("/page.jpg"));
+    ASSERT_TRUE(jpeg.result);
+    EXPECT_EQ(jpeg.result->data, bytes);
+    EXPECT_EQ(jpeg.result->response.mimeType, "image/jpeg");
+    EXPECT_EQ(jpeg.result->response.header("content-length"), "9");
+
+    Outcome png = fetch(client, m_server.url("/page.png"));
+    ASSERT_TRUE(png.error);
+    EXPECT_EQ(png.error->kind, Kind::ContentType);
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedAndTheFinalUrlReported)
+{
+    HttpClient client(jsonOptions());
+    m_server.redirect("/old", "/new");
+    m_server.answer("/new", R"({"moved":true})", "text/json");
+    m_server.redirect("/loop", "/loop");
+
+    Outcome moved = fetch(client, m_server.url("/old"));
+    ASSERT_TRUE(moved.result);
+    EXPECT_EQ(moved.result->response.url, m_server.url("/new"));
+    EXPECT_EQ(moved.result->json["moved"], true);
+
+    Outcome loop = fetch(client, m_server.url("/loop"));
+    ASSERT_TRUE(loop.error);
+    EXPECT_EQ(loop.error->kind, Kind::Transport);
+}
+
+TEST_F(HttpClientTest, UnusableUrlsFailLaterOnTheMainThread)
+{
+    HttpClient client(jsonOptions());
+    for (const char* url : {"not a url", "", "ftp://127.0.0.1/file", "file:///etc/passwd", "http://exa mple/"}) {
+        SCOPED_TRACE(url);
+        auto outcome = start(client, url);
+        EXPECT_FALSE(outcome->done()) << "a failure must not run inside get()";
+        ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return outcome->done(); }, kIoTimeout));
+        ASSERT_TRUE(outcome->error);
+        EXPECT_EQ(outcome->error->kind, Kind::InvalidURL);
+    }
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure)
+{
+    std::string url;
+    {
+        testnet::TestHttpServer gone;
+        url = gone.url("/anything");
+    }
+    HttpClient client(jsonOptions());
+    Outcome outcome = fetch(client, url);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, Kind::Transport);
+    EXPECT_EQ(outcome.error->statusCode, 0);
+}
+
+TEST_F(HttpClientTest, BodiesPastTheLimitFailWhetherTheirLengthIsAnnouncedOrNot)
+{
+    HttpClientOptions options = jsonOptions();
+    options.maxBodyBytes = 1024 * 1024;
+    HttpClient client(options);
+    std::string exactly(options.maxBodyBytes - 4, ' ');
+    m_server.answer("/fits", "[" + exactly + "1]", "text/json"); // limit minus 1 byte
+    m_server.answer("/announced", std::string(2 * options.maxBodyBytes, ' '), "text/json");
+    m_server.on("/streamed", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/json", [](std::size_t offset, httplib::DataSink& sink) {
+            std::string chunk(64 * 1024, ' ');
+            if (offset >= 8 * 1024 * 1024) {
+                sink.done();
+                return true;
+            }
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+
+    Outcome fits = fetch(client, m_server.url("/fits"));
+    ASSERT_TRUE(fits.result) << fits.error->description();
+    EXPECT_EQ(fits.result->json, nlohmann::json({1}));
+    for (const char* path : {"/announced", "/streamed"}) {
+        SCOPED_TRACE(path);
+        Outcome tooLarge = fetch(client, m_server.url(path));
+        ASSERT_TRUE(tooLarge.error);
+        EXPECT_EQ(tooLarge.error->kind, Kind::TooLarge) << tooLarge.error->description();
+    }
+}
+
+TEST_F(HttpClientTest, ConcurrentTransfersStayWithinTheLimitAndAllFinish)
+{
+    HttpClientOptions options = jsonOptions();
+    options.maxConcurrentTransfers = 2;
+    HttpClient client(options);
+    m_server.on("/slow", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        response.set_content("[]", "text/json");
+    });
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (int i = 0; i < 6; ++i) outcomes.push_back(start(client, m_server.url("/slow")));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+        [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done(); }); },
+        kIoTimeout));
+    for (auto& outcome : outcomes) EXPECT_TRUE(outcome->result);
+    EXPECT_EQ(m_server.requestCount("/slow"), 6);
+    EXPECT_EQ(m_server.maxInFlight(), 2);
+}
+
+TEST_F(HttpClientTest, ParametersGoIntoTheQueryOfAGetAndTheFormOfAPost)
+{
+    HttpClient client(jsonOptions());
+    m_server.answer("/search", "{}", "text/json");
+    HttpClient::Parameters parameters = {{"key", "海贼 王"}, {"page", "0"}};
+
+    ASSERT_TRUE(fetch(client, m_server.url("/search?type=1"), parameters).result);
+    auto get = m_server.lastRequest();
+    EXPECT_EQ(get.get_param_value("key"), "海贼 王");
+    EXPECT_EQ(get.get_param_value("page"), "0");
+    EXPECT_EQ(get.get_param_value("type"), "1");
+
+    ASSERT_TRUE(fetch(client, m_server.url("/search"), parameters, true).result);
+    auto post = m_server.lastRequest();
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(post.get_param_value("key"), "海贼 王");
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientCancelsItsCallbacks)
+{
+    m_server.on("/slow", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        response.set_content("[]", "text/json");
+    });
+    auto client = std::make_unique<HttpClient>(jsonOptions());
+    auto outcome = start(*client, m_server.url("/slow"));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return m_server.requestCount("/slow") == 1; }, kIoTimeout));
+    client.reset();
+    // Give a late answer every chance to arrive; none may.
+    foundation::RunLoop::main().runUntil([&] { return outcome->done(); }, 0.3);
+    EXPECT_FALSE(outcome->done());
+}
+
+TEST_F(HttpClientTest, ClientDestroyedInsideItsOwnCallbackIsSafe)
+{
+    m_server.answer("/a", "[]", "text/json");
+    auto client = std::make_shared<HttpClient>(jsonOptions());
+    bool called = false;
+    client->get(
+        m_server.url("/a"), {},
+        [&called, keep = client](const HttpResult&) mutable {
+            called = true;
+            keep.reset();
+        },
+        nullptr);
+    std::weak_ptr<HttpClient> weak = client;
+    client.reset();
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return called; }, kIoTimeout));
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <turbojpeg.h>
+#include <webp/encode.h>
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using ui::Image;
+using ui::ImageDecoder;
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+// width x height of `fill`, with the first pixels replaced by `first`.
+std::vector<std::uint8_t> rgbaPixels(int width, int height, Rgba fill, const std::vector<Rgba>& first = {})
+{
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < width * height; ++i) {
+        Rgba p = i < static_cast<int>(first.size()) ? first[i] : fill;
+        out.insert(out.end(), {p.r, p.g, p.b, p.a});
+    }
+    return out;
+}
+
+std::string encodeJpeg(int width, int height, Rgba fill)
+{
+    auto pixels = rgbaPixels(width, height, fill);
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(handle, pixels.data(), width, width * 4, height, TJPF_RGBA, &jpeg, &size, TJSAMP_444, 95, 0), 0);
+    std::string bytes(reinterpret_cast<char*>(jpeg), size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return bytes;
+}
+
+std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rgba)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
+    std::string bytes(size, '\0');
+    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string encodeWebP(int width, int height, const std::vector<std::uint8_t>& rgba, bool lossless)
+{
+    std::uint8_t* out = nullptr;
+    std::size_t size = lossless ? WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out)
+                                : WebPEncodeRGBA(rgba.data(), width, height, width * 4, 90, &out);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    WebPFree(out);
+    return bytes;
+}
+
+std::array<int, 4> argb(const Image& image, int index)
+{
+    std::uint32_t p = image.pixels().at(static_cast<std::size_t>(index));
+    return {int(p >> 24), int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
+}
+
+void expectNear(std::array<int, 4> actual, std::array<int, 4> expected, int tolerance)
+{
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "channel " << i;
+}
+
+TEST(ImageDecoderTest, DecodesEachFormatIntoPremultipliedArgbAtScaleOne)
+{
+    const Rgba half{200, 100, 50, 128}, clear{10, 20, 30, 0}, opaque{200, 100, 50, 255};
+    const std::vector<Rgba> corner = {half, clear};
+    // (200*128+127)/255 = 100, (100*128+127)/255 = 50, (50*128+127)/255 = 25.
+    const std::array<int, 4> premultipliedHalf = {128, 100, 50, 25};
+    auto translucent = rgbaPixels(30, 20, opaque, corner);
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ImageDecoder::Format format;
+        int tolerance;
+        bool hasAlpha;
+    };
+    const std::vector<Case> cases = {
+        {"JPEG", encodeJpeg(30, 20, opaque), ImageDecoder::Format::Jpeg, 3, false},
+        {"PNG", encodePng(30, 20, translucent), ImageDecoder::Format::Png, 0, true},
+        {"lossless WebP", encodeWebP(30, 20, translucent, true), ImageDecoder::Format::WebP, 0, true},
+        {"lossy WebP", encodeWebP(30, 20, rgbaPixels(30, 20, opaque), false), ImageDecoder::Format::WebP, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageDecoder::sniff(c.bytes), c.format);
+        auto image = Image::fromData(c.bytes);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), 30);
+        EXPECT_EQ(image->pixelHeight(), 20);
+        EXPECT_EQ(image->scale(), 1.0);
+        EXPECT_EQ(image->size(), (ui::Size{30, 20}));
+        ASSERT_EQ(image->pixels().size(), 600u);
+        expectNear(argb(*image, 599), {255, 200, 100, 50}, c.tolerance);
+        if (c.hasAlpha) {
+            expectNear(argb(*image, 0), premultipliedHalf, c.tolerance);
+            expectNear(argb(*image, 1), {0, 0, 0, 0}, 0);
+        }
+    }
+}
+
+TEST(ImageDecoderTest, AnythingButAnImageGivesNothing)
+{
+    std::string png = encodePng(8, 8, rgbaPixels(8, 8, {1, 2, 3, 255}));
+    std::string webp = encodeWebP(8, 8, rgbaPixels(8, 8, {1, 2, 3, 255}), true);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"text", "<html>not an image</html>"},
+        {"JPEG magic then garbage", std::string("\xFF\xD8\xFF\xE0garbage bytes that are no JPEG")},
+        {"PNG signature only", png.substr(0, 8)},
+        {"PNG cut in the pixel data", png.substr(0, png.size() - 20)},
+        {"WebP cut short", webp.substr(0, 20)},
+        {"RIFF of another kind", std::string("RIFF\x10\0\0\0WAVEfmt ", 16)},
+    };
+    for (const auto& [name, bytes] : cases) EXPECT_FALSE(Image::fromData(bytes)) << name;
+}
+
+std::uint32_t crc32(const std::string& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int length)
+{
+    for (int i = 0; i < length; ++i) bytes[at + i] = static_cast<char>((value >> (8 * (length - 1 - i))) & 0xff);
+}
+
+// Small valid pictures whose headers are rewritten to claim another size.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    // IHDR starts at byte 16 (width, height); its CRC covers the chunk type and data.
+    std::string png = encodePng(4, 4, rgbaPixels(4, 4, {1, 2, 3, 255}));
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    putBigEndian(png, 29, crc32(png.substr(12, 17)), 4);
+    return png;
+}
+
+std::string jpegClaiming(std::uint32_t width, std::uint32_t height)
+{
+    // The frame header (FF C0) holds height then width after its length and precision.
+    std::string jpeg = encodeJpeg(4, 4, {1, 2, 3, 255});
+    auto frame = jpeg.find("\xFF\xC0");
+    EXPECT_NE(frame, std::string::npos);
+    putBigEndian(jpeg, frame + 5, height, 2);
+    putBigEndian(jpeg, frame + 7, width, 2);
+    return jpeg;
+}
+
+std::string webpClaiming(std::uint32_t width, std::uint32_t height)
+{
+    // Lossless: after the 0x2F signature, 14 bits of width - 1 and 14 bits of height - 1.
+    std::string webp = encodeWebP(4, 4, rgbaPixels(4, 4, {1, 2, 3, 255}), true);
+    auto signature = webp.find("VP8L") + 8;
+    EXPECT_EQ(static_cast<unsigned char>(webp[signature]), 0x2F);
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= std::uint32_t(static_cast<unsigned char>(webp[signature + 1 + i])) << (8 * i);
+    bits = (bits & 0xF0000000u) | (width - 1) | ((height - 1) << 14);
+    for (int i = 0; i < 4; ++i) webp[signature + 1 + i] = static_cast<char>((bits >> (8 * i)) & 0xff);
+    return webp;
+}
+
+TEST(ImageDecoderTest, HeadersClaimingHugePicturesAreRefusedBeforeDecoding)
+{
+    const std::vector<std::pair<const char*, std::function<std::string(std::uint32_t, std::uint32_t)>>> formats = {
+        {"PNG", pngClaiming}, {"JPEG", jpegClaiming}, {"WebP", webpClaiming}};
+    for (const auto& [name, claiming] : formats) {
+        SCOPED_TRACE(name);
+        // The rewriting itself keeps a picture readable...
+        auto same = Image::fromData(claiming(4, 4));
+        ASSERT_TRUE(same);
+        EXPECT_EQ(same->pixelWidth(), 4);
+        // ...so only the claimed size refuses these: 16384 x 16384 is 268 megapixels.
+        EXPECT_FALSE(Image::fromData(claiming(16384, 16384)));
+    }
+    EXPECT_FALSE(Image::fromData(pngClaiming(60000, 60000)));
+    EXPECT_FALSE(Image::fromData(jpegClaiming(60000, 10)));
+}
+
+TEST(ImageDecoderTest, DimensionLimits)
+{
+    EXPECT_TRUE(ImageDecoder::dimensionsAllowed(1, 1));
+    EXPECT_TRUE(ImageDecoder::dimensionsAllowed(800, 16384)); // a long strip
+    EXPECT_FALSE(ImageDecoder::dimensionsAllowed(800, 16385));
+    EXPECT_FALSE(ImageDecoder::dimensionsAllowed(10000, 10000)); // 100 megapixels
+    EXPECT_FALSE(ImageDecoder::dimensionsAllowed(0, 10));
+    EXPECT_FALSE(ImageDecoder::dimensionsAllowed(-1, 10));
+}
+
+} // namespace
