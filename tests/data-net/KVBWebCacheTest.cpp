@@ -1,0 +1,205 @@
+#include "data/KVBWebCache.h"
+#include "data/LKImageURLCache.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "tests/support/TempHome.h"
+#include "tools/content-server/ContentServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using contentserver::Fault;
+
+constexpr double kIoTimeout = 30.0;
+const std::string kPlaceholder = "mpic_loading";
+
+class KVBWebCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_server.start());
+        LKImageURLCache::resetStandardURLCache(); // over the temporary home
+    }
+    void TearDown() override
+    {
+        LKImageURLCache::resetStandardURLCache();
+        foundation::RunLoop::main().reset();
+    }
+
+    // Pages of the first chapter of the catalogue's first comic (every chapter has at least 10).
+    std::string pagePath(int page) const
+    {
+        const auto& comic = m_server.catalogue().comics().front();
+        return contentserver::Catalogue::pagePath(comic.id, comic.chapters.front().number, page);
+    }
+    std::string pageUrl(int page) const { return m_server.baseURL() + pagePath(page); }
+
+    // Shows a page the way the reader does; the returned list collects the completions.
+    std::shared_ptr<std::vector<std::shared_ptr<ui::Image>>> show(ui::ImageView& view, const std::string& url)
+    {
+        auto completions = std::make_shared<std::vector<std::shared_ptr<ui::Image>>>();
+        KVBWebCache::kvb_setImageWithUrlStr(view, url, kPlaceholder, [completions, url](std::shared_ptr<ui::Image> image) {
+            // The entry must be there the moment the completion runs.
+            EXPECT_TRUE(KVBWebCache::getImageWithKey(url)) << url;
+            completions->push_back(std::move(image));
+        });
+        return completions;
+    }
+
+    // Waits until the image client has answered everything it was asked (real I/O).
+    void settle()
+    {
+        ASSERT_TRUE(foundation::RunLoop::main().runUntil([] { return KVBWebCache::shareDefault().pendingCount() == 0; },
+                                                         kIoTimeout));
+    }
+
+    testsupport::TempHome m_home;
+    contentserver::ContentServer m_server;
+    std::shared_ptr<ui::Image> m_placeholder = ui::Image::named(kPlaceholder);
+};
+
+TEST_F(KVBWebCacheTest, FirstDisplayKeepsThePlaceholderAndHandsTheDownloadToTheCompletion)
+{
+    ASSERT_TRUE(m_placeholder);
+    ui::ImageView view;
+    auto completions = show(view, pageUrl(1));
+    EXPECT_EQ(view.image(), m_placeholder);
+    settle();
+    ASSERT_EQ(completions->size(), 1u);
+    ASSERT_TRUE(completions->at(0));
+    EXPECT_GT(completions->at(0)->pixelWidth(), 0);
+    EXPECT_EQ(view.image(), m_placeholder) << "a download never goes into the view";
+    EXPECT_EQ(m_server.requestCount(pagePath(1)), 1);
+    auto cached = KVBWebCache::getImageWithKey(pageUrl(1));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->pixelWidth(), completions->at(0)->pixelWidth());
+    EXPECT_EQ(cached->pixelHeight(), completions->at(0)->pixelHeight());
+}
+
+TEST_F(KVBWebCacheTest, ACachedPageIsShownAtOnceWithoutAGetOrACompletion)
+{
+    ui::ImageView first;
+    show(first, pageUrl(2));
+    settle();
+
+    ui::ImageView second;
+    auto completions = show(second, pageUrl(2));
+    ASSERT_TRUE(second.image());
+    EXPECT_NE(second.image(), m_placeholder);
+    settle();
+    foundation::RunLoop::main().runPending();
+    EXPECT_TRUE(completions->empty());
+    EXPECT_EQ(m_server.requestCount(pagePath(2)), 1);
+}
+
+TEST_F(KVBWebCacheTest, RejectedDownloadsLeaveNoEntryNoCompletionAndTryAgainNextTime)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+    };
+    const std::vector<Case> cases = {
+        {"status 404", Fault{.status = 404}},
+        {"image/png", Fault{.contentType = "image/png"}},
+        {"garbage as image/jpeg", Fault{.replaceBody = "these bytes are no picture"}},
+        {"dropped connection", Fault{.dropConnection = true}},
+    };
+    int page = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = pagePath(page);
+        std::string url = pageUrl(page++);
+        m_server.setFault(path, c.fault);
+        ui::ImageView view;
+        auto completions = show(view, url);
+        settle();
+        EXPECT_TRUE(completions->empty());
+        EXPECT_EQ(view.image(), m_placeholder);
+        EXPECT_FALSE(KVBWebCache::getImageWithKey(url));
+        EXPECT_FALSE(LKImageURLCache::standardURLCache()->cachedResponseForRequest(net::URLRequest(url)));
+
+        m_server.clearFaults();
+        auto retried = show(view, url);
+        settle();
+        EXPECT_EQ(retried->size(), 1u);
+        EXPECT_GE(m_server.requestCount(path), 2);
+    }
+}
+
+TEST_F(KVBWebCacheTest, ACachedEntryThatDoesNotDecodeKeepsThePlaceholderAndIsFetchedAgain)
+{
+    net::HttpResponse head{pageUrl(7), 200, {{"content-type", "image/jpeg"}}, "image/jpeg"};
+    LKImageURLCache::standardURLCache()->storeCachedResponse(net::CachedURLResponse(head, "broken"),
+                                                             net::URLRequest(pageUrl(7)));
+    EXPECT_FALSE(KVBWebCache::getImageWithKey(pageUrl(7)));
+
+    ui::ImageView view;
+    auto completions = show(view, pageUrl(7));
+    EXPECT_EQ(view.image(), m_placeholder);
+    settle();
+    EXPECT_EQ(completions->size(), 1u);
+    EXPECT_EQ(m_server.requestCount(pagePath(7)), 1);
+    EXPECT_TRUE(KVBWebCache::getImageWithKey(pageUrl(7)));
+}
+
+TEST_F(KVBWebCacheTest, ARedirectedPageIsFoundUnderTheRequestedUrl)
+{
+    m_server.setFault(pagePath(8), Fault{.redirectTo = pagePath(9)});
+    ui::ImageView view;
+    auto completions = show(view, pageUrl(8));
+    settle();
+    ASSERT_EQ(completions->size(), 1u);
+    EXPECT_TRUE(KVBWebCache::getImageWithKey(pageUrl(8)));
+    EXPECT_TRUE(KVBWebCache::getImageWithKey(pageUrl(9)));
+
+    ui::ImageView again;
+    show(again, pageUrl(8));
+    EXPECT_NE(again.image(), m_placeholder);
+    settle();
+    EXPECT_EQ(m_server.requestCount(pagePath(8)), 1);
+}
+
+TEST_F(KVBWebCacheTest, AfterRemoveAllEveryPageIsDownloadedAgain)
+{
+    ui::ImageView view;
+    show(view, pageUrl(1));
+    settle();
+    LKImageURLCache::standardURLCache()->removeAllImageCache();
+    EXPECT_FALSE(KVBWebCache::getImageWithKey(pageUrl(1)));
+    auto completions = show(view, pageUrl(1));
+    EXPECT_EQ(view.image(), m_placeholder);
+    settle();
+    EXPECT_EQ(completions->size(), 1u);
+    EXPECT_EQ(m_server.requestCount(pagePath(1)), 2);
+}
+
+TEST_F(KVBWebCacheTest, WithoutAUrlOnlyThePlaceholderIsSetAndABadUrlFailsQuietly)
+{
+    ui::ImageView view;
+    auto none = show(view, "");
+    EXPECT_EQ(view.image(), m_placeholder);
+    auto bad = show(view, "not a url at all");
+    settle();
+    EXPECT_TRUE(none->empty());
+    EXPECT_TRUE(bad->empty());
+    EXPECT_EQ(view.image(), m_placeholder);
+    EXPECT_FALSE(KVBWebCache::getImageWithKey("not a url at all"));
+}
+
+TEST_F(KVBWebCacheTest, TheCachePathExistsOnlyOnceTheFolderDoes)
+{
+    EXPECT_FALSE(KVBWebCache::getImageCachePath());
+    ui::ImageView view;
+    show(view, pageUrl(1));
+    settle();
+    auto path = KVBWebCache::getImageCachePath();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, (foundation::Sandbox::cachesDirectory() / "com.lumeko.comic" / "LKImageURLCache").string() + "/");
+    EXPECT_EQ(fs::path(*path).parent_path(), LKImageURLCache::standardURLCache()->diskDirectory());
+}
+
+} // namespace
