@@ -22,6 +22,9 @@ HttpListener::HttpListener()
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // Without it a small compressed answer waits for the client's delayed acknowledgement
+    // (about 40 ms a request); accepted sockets inherit the option from the listening one.
+    set_tcp_nodelay(true);
 }
 
 int HttpListener::bindLoopback(int port)
