@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -20,15 +21,20 @@ void initialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Requests of every client whose callbacks have not run yet.
+std::atomic<std::size_t> g_pendingInProcess{0};
+
 } // namespace
 
 // The callbacks of requests in flight. It lives on the main thread only: the worker sees
 // nothing but a weak reference, carried inside the tasks it posts back.
 class HttpClient::CallbackTable {
 public:
+    ~CallbackTable() { g_pendingInProcess -= m_entries.size(); }
+
     void add(std::uint64_t id, Success success, Failure failure)
     {
-        m_entries.emplace(id, Entry{std::move(success), std::move(failure)});
+        if (m_entries.emplace(id, Entry{std::move(success), std::move(failure)}).second) ++g_pendingInProcess;
     }
 
     void complete(CurlWorker::Outcome outcome)
@@ -37,6 +43,7 @@ public:
         if (it == m_entries.end()) return;
         Entry entry = std::move(it->second);
         m_entries.erase(it);
+        --g_pendingInProcess;
         if (auto* result = std::get_if<HttpResult>(&outcome.result)) {
             if (entry.success) entry.success(*result);
         } else if (entry.failure) {
@@ -109,6 +116,8 @@ std::size_t HttpClient::pendingCount() const
 {
     return m_callbacks->size();
 }
+
+std::size_t HttpClient::pendingCountInProcess() { return g_pendingInProcess.load(); }
 
 std::string HttpClient::encodeParameters(const Parameters& parameters)
 {

@@ -67,6 +67,8 @@ public:
     const HttpClientOptions& options() const { return m_options; }
     // Requests whose success or failure has not run yet.
     std::size_t pendingCount() const;
+    // The same over every client of the process (tools that wait for the app to be idle).
+    static std::size_t pendingCountInProcess();
 
     // The query or form text of parameters: "a=1&b=%E6%BC%AB".
     static std::string encodeParameters(const Parameters& parameters);

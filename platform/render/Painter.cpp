@@ -1,0 +1,259 @@
+#include "platform/render/Painter.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/render/LayerPainter.h"
+#include "platform/render/PathBuilder.h"
+#include "platform/render/RippleEffect.h"
+#include "platform/render/ViewContentPainter.h"
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace render {
+
+namespace {
+
+ShadowPainter::Style shadowStyle(const ui::Layer& layer)
+{
+    return {layer.shadowColor(), layer.shadowOpacity(), layer.shadowRadius(), layer.shadowOffset()};
+}
+
+bool castsShadow(const ui::Layer& layer) { return layer.shadowOpacity() > 0 && layer.shadowColor().alpha() > 0; }
+
+void applyViewTransform(cairo_t* cr, const ui::Rect& bounds, ui::Point center, const ui::AffineTransform& t)
+{
+    cairo_translate(cr, center.x, center.y);
+    if (!t.isIdentity()) {
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        cairo_transform(cr, &m);
+    }
+    cairo_translate(cr, -bounds.midX(), -bounds.midY());
+}
+
+PixelView pixelsOf(cairo_surface_t* surface)
+{
+    if (!surface) return {};
+    cairo_surface_flush(surface);
+    return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+            cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+            cairo_image_surface_get_stride(surface) / 4};
+}
+
+} // namespace
+
+void Painter::paint(cairo_t* cr, const ui::View& root, double scale)
+{
+    m_cr = cr;
+    m_scale = scale;
+    m_stats = {};
+    for (auto& [key, snapshot] : m_snapshots) snapshot.used = false;
+    if (!root.isHidden()) {
+        if (root.hasRunningAnimations()) m_stats.inMotion = true;
+        SavedState saved(cr);
+        ui::Rect bounds = root.presentationBounds();
+        cairo_translate(cr, -bounds.x(), -bounds.y());
+        double alpha = root.presentationAlpha();
+        if (alpha > 0) paintView(root, bounds, alpha);
+    }
+    // A transition's picture of the old content lives as long as the transition runs.
+    std::erase_if(m_snapshots, [](const auto& entry) { return !entry.second.used; });
+    m_cr = nullptr;
+}
+
+void Painter::paintSubview(const ui::View& view)
+{
+    if (view.isHidden()) return;
+    if (view.hasRunningAnimations()) m_stats.inMotion = true;
+    double alpha = view.presentationAlpha();
+    if (alpha <= 0) return;
+    ui::Rect bounds = view.presentationBounds();
+    ui::Point center = view.presentationCenter();
+    ui::AffineTransform transform = view.presentationTransform();
+    if (isOffscreen(view, bounds, center, transform)) {
+        ++m_stats.viewsSkipped;
+        return;
+    }
+    SavedState saved(m_cr);
+    applyViewTransform(m_cr, bounds, center, transform);
+    paintView(view, bounds, alpha);
+}
+
+bool Painter::isOffscreen(const ui::View& view, const ui::Rect& bounds, ui::Point center,
+                          const ui::AffineTransform& transform) const
+{
+    if (std::abs(transform.a * transform.d - transform.b * transform.c) < 1e-9) return true;
+    if (bounds.isEmpty()) {
+        // A view without a size still shows subviews that stick out of it, unless it clips.
+        return view.clipsToBounds();
+    }
+    ui::Rect local{-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()};
+    ui::Rect frame = transform.applyToRect(local).offsetBy(center.x, center.y);
+    if (castsShadow(view.layer())) {
+        double reach = ShadowPainter::reach(shadowStyle(view.layer()));
+        frame = frame.insetBy(-reach, -reach);
+    }
+    double x0, y0, x1, y1;
+    cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
+    return !frame.intersects({x0, y0, x1 - x0, y1 - y0});
+}
+
+void Painter::paintView(const ui::View& view, const ui::Rect& bounds, double alpha)
+{
+    ++m_stats.viewsPainted;
+    auto transitions = view.layer().runningTransitions();
+    if (!transitions.empty()) {
+        m_stats.inMotion = true;
+        paintWithTransition(view, bounds, alpha, transitions.back());
+        return;
+    }
+    paintComposited(view, bounds, alpha);
+}
+
+void Painter::paintComposited(const ui::View& view, const ui::Rect& bounds, double alpha)
+{
+    const ui::Layer& layer = view.layer();
+    bool shadow = castsShadow(layer);
+    // Without an outline of its own a shadow follows whatever the view shows.
+    bool contentShadow = shadow && !layer.shadowPath() && view.presentationBackgroundColor().isClear();
+    bool group = alpha < 1.0;
+    if (group) cairo_push_group(m_cr);
+    if (shadow && !contentShadow) {
+        ui::Rect shape = layer.shadowPath().value_or(bounds);
+        m_shadows.paintShape(m_cr, shape, layer.shadowPath() ? 0.0 : layer.cornerRadius(), shadowStyle(layer), m_scale);
+    }
+    if (contentShadow) cairo_push_group(m_cr);
+    paintBody(view, bounds);
+    if (contentShadow) {
+        PatternPtr content(cairo_pop_group(m_cr));
+        m_shadows.paintContent(m_cr, content.get(), shadowStyle(layer), m_scale);
+        cairo_set_source(m_cr, content.get());
+        cairo_paint(m_cr);
+    }
+    if (group) {
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, alpha);
+    }
+}
+
+void Painter::paintBody(const ui::View& view, const ui::Rect& bounds)
+{
+    const ui::Layer& layer = view.layer();
+    {
+        SavedState clip(m_cr);
+        if (view.clipsToBounds()) {
+            addRoundedRect(m_cr, bounds, layer.cornerRadius());
+            cairo_clip(m_cr);
+        }
+        LayerPainter::fillBackground(m_cr, view.presentationBackgroundColor(), bounds, layer.cornerRadius());
+        for (const auto& sublayer : layer.sublayers()) LayerPainter::paintSublayer(m_cr, *sublayer, m_shadows, m_scale);
+        ViewContentPainter::paint(m_cr, view, bounds, m_scale);
+        paintSubviews(view);
+        if (ViewContentPainter::paintOverlay(m_cr, view, bounds, m_scale)) m_stats.inMotion = true;
+    }
+    LayerPainter::strokeBorder(m_cr, layer, bounds);
+}
+
+void Painter::paintSubviews(const ui::View& view)
+{
+    if (view.subviews().empty()) return;
+    double alpha = ViewContentPainter::subviewAlpha(view);
+    if (alpha < 1.0) cairo_push_group(m_cr);
+    // A subview may remove itself while drawing is under way only through a layout pass,
+    // which never runs here; the list is still copied so that it cannot change underneath.
+    auto subviews = view.subviews();
+    for (const auto& sub : subviews) paintSubview(*sub);
+    if (alpha < 1.0) {
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, alpha);
+    }
+}
+
+void Painter::paintWithTransition(const ui::View& view, const ui::Rect& bounds, double alpha,
+                                  const ui::Layer::RunningTransition& running)
+{
+    cairo_surface_t* target = cairo_get_target(m_cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        paintComposited(view, bounds, alpha);
+        return;
+    }
+    // The device pixels the view covers, within the target.
+    double x0 = bounds.minX(), y0 = bounds.minY(), x1 = bounds.maxX(), y1 = bounds.maxY();
+    cairo_user_to_device(m_cr, &x0, &y0);
+    cairo_user_to_device(m_cr, &x1, &y1);
+    int left = std::max(0, static_cast<int>(std::floor(std::min(x0, x1))));
+    int top = std::max(0, static_cast<int>(std::floor(std::min(y0, y1))));
+    int right = std::min(cairo_image_surface_get_width(target), static_cast<int>(std::ceil(std::max(x0, x1))));
+    int bottom = std::min(cairo_image_surface_get_height(target), static_cast<int>(std::ceil(std::max(y0, y1))));
+    int width = right - left, height = bottom - top;
+    if (width <= 0 || height <= 0) {
+        paintComposited(view, bounds, alpha);
+        return;
+    }
+
+    SurfacePtr after(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+        ContextPtr offscreen(cairo_create(after.get()));
+        cairo_matrix_t matrix;
+        cairo_get_matrix(m_cr, &matrix);
+        matrix.x0 -= left;
+        matrix.y0 -= top;
+        cairo_set_matrix(offscreen.get(), &matrix);
+        cairo_t* outer = std::exchange(m_cr, offscreen.get());
+        paintComposited(view, bounds, 1.0);
+        m_cr = outer;
+    }
+    cairo_surface_t* before = beforePicture(view, running, left, top, width, height);
+
+    SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    PixelView outPixels = pixelsOf(out.get());
+    double duration = std::max(running.transition.duration, 1e-6);
+    double progress = (foundation::RunLoop::main().now() - running.startTime) / duration;
+    if (running.transition.type == "rippleEffect") {
+        RippleEffect::compose(pixelsOf(before), pixelsOf(after.get()), outPixels, progress, m_scale);
+    } else {
+        RippleEffect::crossfade(pixelsOf(before), pixelsOf(after.get()), outPixels, progress);
+    }
+    cairo_surface_mark_dirty(out.get());
+
+    SavedState saved(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_source_surface(m_cr, out.get(), left, top);
+    cairo_paint_with_alpha(m_cr, alpha);
+}
+
+cairo_surface_t* Painter::beforePicture(const ui::View& view, const ui::Layer::RunningTransition& running, int x, int y,
+                                        int width, int height)
+{
+    SnapshotKey key{&view.layer(), running.startTime};
+    auto it = m_snapshots.find(key);
+    if (it == m_snapshots.end()) {
+        // First sight of this transition: what was on screen until now is the old content.
+        it = m_snapshots.emplace(key, Snapshot{cropPreviousFrame(x, y, width, height)}).first;
+    }
+    it->second.used = true;
+    cairo_surface_t* surface = it->second.surface.get();
+    if (surface && (cairo_image_surface_get_width(surface) != width || cairo_image_surface_get_height(surface) != height)) {
+        return nullptr;
+    }
+    return surface;
+}
+
+SurfacePtr Painter::cropPreviousFrame(int x, int y, int width, int height) const
+{
+    if (!m_previousFrame || cairo_surface_get_type(m_previousFrame) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    if (x + width > cairo_image_surface_get_width(m_previousFrame) ||
+        y + height > cairo_image_surface_get_height(m_previousFrame)) {
+        return nullptr;
+    }
+    SurfacePtr crop(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    ContextPtr cr(cairo_create(crop.get()));
+    cairo_set_source_surface(cr.get(), m_previousFrame, -x, -y);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    return crop;
+}
+
+} // namespace render

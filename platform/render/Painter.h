@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/render/CairoHandles.h"
+#include "platform/render/ShadowPainter.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Layer.h"
+
+#include <cstddef>
+#include <map>
+#include <utility>
+
+namespace ui {
+class View;
+}
+
+namespace render {
+
+// What the last paint did: how much of the tree it visited, and whether anything was in
+// motion (then the next frame looks different even if nothing else changes).
+struct PaintStats {
+    std::size_t viewsPainted = 0;
+    std::size_t viewsSkipped = 0;
+    bool inMotion = false;
+};
+
+// Paints a view tree with cairo as it is shown at this moment: every view at its
+// presentation values (animations in flight are interpolated from the run-loop clock),
+// layers with their backgrounds, corners, borders, shadows and sublayers, images, label
+// text, and layer transitions (the ripple) over the views they were added to. Views outside
+// the visible area are skipped with their whole subtree, so long scrolled lists stay cheap.
+class Painter {
+public:
+    // Paints `root` with its bounds' top-left corner at the context's current origin. The
+    // context's matrix maps points to pixels; `scale` says how many pixels a point is.
+    void paint(cairo_t* cr, const ui::View& root, double scale);
+
+    // The frame shown before the one being painted, in the target's device pixels; a
+    // transition that starts shows it as the picture it moves away from. May be null.
+    void setPreviousFrame(cairo_surface_t* frame) { m_previousFrame = frame; }
+
+    const PaintStats& stats() const { return m_stats; }
+
+private:
+    using SnapshotKey = std::pair<const ui::Layer*, double>;
+    struct Snapshot {
+        SurfacePtr surface;
+        bool used = false;
+    };
+
+    void paintSubview(const ui::View& view);
+    bool isOffscreen(const ui::View& view, const ui::Rect& bounds, ui::Point center,
+                     const ui::AffineTransform& transform) const;
+    void paintView(const ui::View& view, const ui::Rect& bounds, double alpha);
+    void paintComposited(const ui::View& view, const ui::Rect& bounds, double alpha);
+    void paintBody(const ui::View& view, const ui::Rect& bounds);
+    void paintOwnContent(const ui::View& view, const ui::Rect& bounds);
+    void paintSubviews(const ui::View& view);
+    void paintWithTransition(const ui::View& view, const ui::Rect& bounds, double alpha,
+                             const ui::Layer::RunningTransition& running);
+    SurfacePtr cropPreviousFrame(int x, int y, int width, int height) const;
+    cairo_surface_t* beforePicture(const ui::View& view, const ui::Layer::RunningTransition& running, int x, int y,
+                                   int width, int height);
+
+    cairo_t* m_cr = nullptr;
+    double m_scale = 1;
+    cairo_surface_t* m_previousFrame = nullptr;
+    PaintStats m_stats;
+    ShadowPainter m_shadows;
+    std::map<SnapshotKey, Snapshot> m_snapshots;
+};
+
+} // namespace render

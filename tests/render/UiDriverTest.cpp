@@ -1,0 +1,222 @@
+#include "RenderTestSupport.h"
+
+#include "platform/foundation/Settings.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/render/ImageSurface.h"
+#include "tools/ui-driver/DriverMain.h"
+#include "tools/ui-driver/KitDemo.h"
+#include "tools/ui-driver/Script.h"
+#include "tools/ui-driver/UiDriver.h"
+#include "net/TestHttpServer.h"
+#include "platform/net/HttpClient.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace rendertest;
+using uidriver::Script;
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    std::vector<std::vector<std::string>> words;
+    std::vector<int> lines;
+};
+
+class ScriptParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ScriptParseTest, SplitsLinesIntoCommandsAndArguments)
+{
+    std::string error;
+    auto script = Script::parse(GetParam().text, &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps().size(), GetParam().words.size());
+    for (std::size_t i = 0; i < script->steps().size(); ++i) {
+        const auto& step = script->steps()[i];
+        std::vector<std::string> words{step.command};
+        words.insert(words.end(), step.args.begin(), step.args.end());
+        EXPECT_EQ(words, GetParam().words[i]);
+        EXPECT_EQ(step.line, GetParam().lines[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptParseTest,
+    ::testing::Values(
+        ParseCase{"quotedTextKeepsBlanks", "tap \"第 3 话\"\n", {{"tap", "第 3 话"}}, {1}},
+        ParseCase{"commentsAndBlankLinesAreSkipped", "# start\n\n  wait-idle 2 # settle\nexpect \"a # b\"\n",
+                  {{"wait-idle", "2"}, {"expect", "a # b"}}, {3, 4}},
+        ParseCase{"escapesInsideQuotes", "type \"say \\\"hi\\\" \\\\ bye\"\r\n", {{"type", "say \"hi\" \\ bye"}}, {1}},
+        ParseCase{"emptyQuotedText", "type \"\"\n", {{"type", ""}}, {1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptParseErrorTest, UnterminatedQuoteNamesItsLine)
+{
+    std::string error;
+    EXPECT_FALSE(Script::parse("expect \"ok\"\ntap \"open\n", &error));
+    EXPECT_EQ(error, "2: unterminated quoted text");
+}
+
+namespace {
+
+// Runs the driver program's entry on the kit demo with a script written to a file.
+class UiDriverProgramTest : public RenderTest {
+protected:
+    void TearDown() override
+    {
+        ui::Application::shared().reset();
+        foundation::Settings::shared().reset();
+        net::ReachabilityMonitor::shared().forceStatus(std::nullopt);
+        RenderTest::TearDown();
+    }
+
+    int runScript(const std::string& name, const std::string& text)
+    {
+        std::filesystem::path path = m_home.path() / name;
+        std::ofstream(path) << text;
+        std::string out = "--out=" + (artifactsDir() / "driver").string();
+        std::string home = "--home=" + m_home.path().string();
+        std::vector<std::string> args{"lumeko-ui-driver", out, home, path.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        std::ostringstream errors;
+        std::ostringstream progress;
+        auto* oldErr = std::cerr.rdbuf(errors.rdbuf());
+        auto* oldOut = std::cout.rdbuf(progress.rdbuf());
+        int result = uidriver::runDriverMain(static_cast<int>(argv.size()), argv.data(), [this](uidriver::UiDriver& driver) {
+            driver.addBusyCheck([this] {
+                if (m_busyFor <= 0) return false;
+                --m_busyFor;
+                return true;
+            });
+            auto app = uidriver::KitDemo::launch();
+            if (m_onLaunch) m_onLaunch();
+            return app;
+        });
+        std::cerr.rdbuf(oldErr);
+        std::cout.rdbuf(oldOut);
+        m_errors = errors.str();
+        return result;
+    }
+
+    testsupport::TempHome m_home;
+    std::string m_errors;
+    // How many more idle checks the app's own work stays busy for.
+    int m_busyFor = 0;
+    // Runs right after the app launched.
+    std::function<void()> m_onLaunch;
+};
+
+} // namespace
+
+TEST_F(UiDriverProgramTest, ScriptTapsThroughTheDemoScrollsGoesBackAndSavesScreenshots)
+{
+    int result = runScript("demo.txt", R"(# list, detail, back, scroll, search
+wait-idle
+expect "漫画列表"
+expect "第 1 话"
+tap "第 3 话"
+wait-idle
+expect "第 3 话 · 正在阅读"
+expect-not "漫画列表"
+screenshot detail.png
+tap "收藏"
+expect "已收藏"
+back
+wait-idle
+expect "漫画列表"
+drag 187 500 187 100
+wait-idle
+expect-not "第 1 话"
+screenshot list-scrolled.png
+tap "搜索"
+wait-idle
+tap "输入漫画名"
+type "海贼"
+search
+wait-idle
+expect "搜索：海贼"
+network offline
+rotate landscape
+wait-idle
+screenshot search-landscape.png
+)");
+    EXPECT_EQ(result, 0) << m_errors;
+    EXPECT_EQ(net::ReachabilityMonitor::shared().forcedStatus(), net::ReachabilityStatus::NotReachable);
+    for (auto [file, width, height] : {std::tuple{"detail.png", 750, 1334}, std::tuple{"list-scrolled.png", 750, 1334},
+                                       std::tuple{"search-landscape.png", 1334, 750}}) {
+        auto path = artifactsDir() / "driver" / file;
+        render::SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()));
+        ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS) << path;
+        EXPECT_EQ(cairo_image_surface_get_width(png.get()), width) << file;
+        EXPECT_EQ(cairo_image_surface_get_height(png.get()), height) << file;
+    }
+}
+
+TEST_F(UiDriverProgramTest, FailedExpectationStopsTheScriptAndNamesItsLine)
+{
+    int result = runScript("fail.txt", "wait-idle\nexpect \"漫画列表\"\nexpect \"没有这一行\"\ntap \"第 1 话\"\n");
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(m_errors.find("fail.txt:3: \"没有这一行\" is not on screen"), std::string::npos) << m_errors;
+    EXPECT_EQ(m_errors.find("fail.txt:4"), std::string::npos) << "nothing runs after the failure";
+}
+
+struct FailingStepCase {
+    const char* name;
+    const char* script;
+    int exitCode;
+    const char* message;
+};
+
+class UiDriverFailingStepTest : public UiDriverProgramTest, public ::testing::WithParamInterface<FailingStepCase> {};
+
+TEST_P(UiDriverFailingStepTest, ExitsNonZeroNamingTheLine)
+{
+    EXPECT_EQ(runScript("steps.txt", GetParam().script), GetParam().exitCode);
+    EXPECT_NE(m_errors.find(GetParam().message), std::string::npos) << m_errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UiDriverFailingStepTest,
+    ::testing::Values(
+        FailingStepCase{"unknownCommandBeforeAnythingRuns", "wait-idle\nfly away\n", 2, "steps.txt:2: unknown command"},
+        FailingStepCase{"unterminatedQuote", "expect \"x\n", 2, "steps.txt:1: unterminated"},
+        FailingStepCase{"tapOnTextNotShown", "tap \"不存在\"\n", 1, "steps.txt:1: \"不存在\" is not on screen"},
+        FailingStepCase{"typingWithoutAField", "type \"abc\"\n", 1, "steps.txt:1: no field is being edited"},
+        FailingStepCase{"backAtTheRoot", "back\n", 1, "steps.txt:1: there is no screen to go back from"},
+        FailingStepCase{"textStillShown", "expect-not \"第 1 话\"\n", 1, "steps.txt:1: \"第 1 话\" is on screen"},
+        FailingStepCase{"badNetworkWord", "network 5g\n", 1, "steps.txt:1: unknown network status"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiDriverProgramTest, WaitIdleWaitsForTheAppsOwnWorkAndGivesUpAtItsBound)
+{
+    m_busyFor = 5;
+    EXPECT_EQ(runScript("busy.txt", "wait-idle\nexpect \"漫画列表\"\n"), 0) << m_errors;
+    EXPECT_EQ(m_busyFor, 0) << "wait-idle asked until the work was done";
+
+    m_busyFor = 1 << 30;
+    EXPECT_EQ(runScript("stuck.txt", "wait-idle 0.05\n"), 1);
+    EXPECT_NE(m_errors.find("stuck.txt:1: still busy"), std::string::npos) << m_errors;
+}
+
+TEST_F(UiDriverProgramTest, WaitIdleWaitsForRequestsInFlight)
+{
+    testnet::TestHttpServer server;
+    server.on("/slow", [](const httplib::Request&, httplib::Response& response) {
+        // A slow server: the answer takes a while to come.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        response.set_content("{}", "application/json");
+    });
+    net::HttpClient client;
+    bool answered = false;
+    m_onLaunch = [&] {
+        client.get("http://127.0.0.1:" + std::to_string(server.port()) + "/slow", {},
+                   [&](const net::HttpResult&) { answered = true; }, [&](const net::HttpError&) { answered = true; });
+    };
+    EXPECT_EQ(runScript("request.txt", "wait-idle\n"), 0) << m_errors;
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(net::HttpClient::pendingCountInProcess(), 0u);
+}

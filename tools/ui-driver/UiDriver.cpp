@@ -1,0 +1,363 @@
+#include "tools/ui-driver/UiDriver.h"
+
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/render/ImageSurface.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+#include "tools/ui-driver/ScreenReader.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+
+namespace uidriver {
+
+namespace {
+
+constexpr int kFinger = 1;
+constexpr double kTapDuration = 0.05;
+constexpr double kLongPressDuration = 0.8;
+constexpr double kDragDuration = 0.3;
+constexpr int kDragSteps = 12;
+constexpr double kFrameStep = 1.0 / 60.0;
+// How long a real-clock wait sleeps for work between checks.
+constexpr double kPollInterval = 0.005;
+
+foundation::RunLoop& loop() { return foundation::RunLoop::main(); }
+
+bool parseNumber(const std::string& text, double& value)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end && *end == '\0';
+}
+
+// Whether anything in the tree is moving: view animations, layer transitions, scrolling.
+bool hasMotion(const ui::View& view)
+{
+    if (view.hasRunningAnimations() || !view.layer().runningTransitions().empty()) return true;
+    if (auto* scroll = dynamic_cast<const ui::ScrollView*>(&view)) {
+        if (scroll->isDecelerating() || scroll->isScrollAnimating()) return true;
+    }
+    for (const auto& sub : view.subviews()) {
+        if (hasMotion(*sub)) return true;
+    }
+    return false;
+}
+
+double realNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string describeScreen(ui::Window& window)
+{
+    std::string list;
+    for (const auto& t : ScreenReader::visibleTexts(window)) {
+        if (list.size() > 300) {
+            list += ", ...";
+            break;
+        }
+        list += (list.empty() ? "\"" : ", \"") + t.text + "\"";
+    }
+    return list.empty() ? "no text on screen" : "on screen: " + list;
+}
+
+} // namespace
+
+const std::vector<std::pair<std::string, std::string>>& UiDriver::commandHelp()
+{
+    static const std::vector<std::pair<std::string, std::string>> help = {
+        {"tap \"text\" | tap X Y", "tap the topmost visible text containing \"text\", or the point X,Y"},
+        {"longpress \"text\" | X Y [SECONDS]", "hold a finger there (0.8 s unless given)"},
+        {"drag X1 Y1 X2 Y2 [SECONDS]", "drag a finger from one point to another (0.3 s unless given)"},
+        {"type \"text\"", "type into the field being edited"},
+        {"search", "press the keyboard's search key"},
+        {"back", "go back one screen on the visible navigation stack"},
+        {"advance SECONDS", "let time pass (the manual clock moves; the real clock is waited for)"},
+        {"wait-idle [SECONDS]", "run until nothing is queued, transferring or moving (bounded)"},
+        {"network wifi|cellular|offline|unknown|auto", "switch the network status"},
+        {"rotate portrait|landscape", "turn the device"},
+        {"screenshot FILE.png", "save the window at 2x as a PNG (relative to --out)"},
+        {"expect \"text\"", "fail unless a visible text contains \"text\""},
+        {"expect-not \"text\"", "fail if a visible text contains \"text\""},
+    };
+    return help;
+}
+
+const std::map<std::string, UiDriver::Command>& UiDriver::commands()
+{
+    static const std::map<std::string, Command> table = {
+        {"tap", &UiDriver::tap},
+        {"longpress", &UiDriver::longPress},
+        {"drag", &UiDriver::drag},
+        {"type", &UiDriver::type},
+        {"search", &UiDriver::search},
+        {"back", &UiDriver::back},
+        {"advance", &UiDriver::advance},
+        {"wait-idle", &UiDriver::waitIdleStep},
+        {"network", &UiDriver::network},
+        {"rotate", &UiDriver::rotate},
+        {"screenshot", &UiDriver::screenshot},
+        {"expect", &UiDriver::expect},
+        {"expect-not", &UiDriver::expectNot},
+    };
+    return table;
+}
+
+UiDriver::UiDriver(DriverOptions options) : m_options(std::move(options)) {}
+
+const ScriptStep* UiDriver::firstUnknownStep(const Script& script)
+{
+    for (const auto& step : script.steps()) {
+        if (!commands().count(step.command)) return &step;
+    }
+    return nullptr;
+}
+
+int UiDriver::run(const Script& script, std::ostream& errors, std::ostream* progress)
+{
+    for (const auto& step : script.steps()) {
+        if (progress) *progress << script.name() << ":" << step.line << ": " << step.text << "\n" << std::flush;
+        std::string failure = runStep(step);
+        if (!failure.empty()) {
+            errors << script.name() << ":" << step.line << ": " << failure << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::string UiDriver::runStep(const ScriptStep& step)
+{
+    auto it = commands().find(step.command);
+    if (it == commands().end()) return "unknown command \"" + step.command + "\"";
+    if (!window()) return "the app has no key window";
+    std::string failure = (this->*(it->second))(step);
+    settle();
+    look();
+    return failure;
+}
+
+void UiDriver::look()
+{
+    if (ui::Window* w = window()) m_frames.render(*w, m_options.screenshotScale);
+}
+
+ui::Window* UiDriver::window() const { return ui::Window::keyWindow(); }
+
+void UiDriver::settle()
+{
+    loop().runPending();
+    ui::Window::layoutAllWindows();
+}
+
+void UiDriver::pass(double seconds)
+{
+    if (loop().clock().isManual()) {
+        loop().advance(seconds);
+    } else if (seconds > 0) {
+        loop().runUntil([] { return false; }, seconds);
+    } else {
+        loop().runPending();
+    }
+}
+
+bool UiDriver::isBusy(bool& moving)
+{
+    bool ran = loop().runPending();
+    ui::Window::layoutAllWindows();
+    moving = false;
+    for (ui::Window* w : ui::Window::allWindows()) moving = moving || hasMotion(*w);
+    bool busy = ran || moving || !foundation::GlobalQueue::shared().isIdle() ||
+                net::HttpClient::pendingCountInProcess() > 0;
+    for (const auto& check : m_busyChecks) busy = busy || check();
+    return busy;
+}
+
+bool UiDriver::waitIdle(double bound)
+{
+    double realDeadline = realNow() + bound;
+    double clockMoved = 0;
+    bool manual = loop().clock().isManual();
+    for (;;) {
+        bool moving = false;
+        if (!isBusy(moving)) return true;
+        if (realNow() > realDeadline || clockMoved > bound) return false;
+        if (manual && moving) {
+            // What moves on screen finishes only as the clock moves: one frame at a time.
+            loop().advance(kFrameStep);
+            clockMoved += kFrameStep;
+        } else {
+            loop().runOnce(manual ? kPollInterval : kFrameStep);
+        }
+    }
+}
+
+std::string UiDriver::locate(const std::vector<std::string>& args, std::size_t count, ui::Point& point,
+                             std::size_t& used)
+{
+    double x = 0, y = 0;
+    if (count >= 2 && parseNumber(args[0], x) && parseNumber(args[1], y)) {
+        point = {x, y};
+        used = 2;
+        return {};
+    }
+    if (args.empty()) return "needs a text or a point";
+    auto texts = ScreenReader::visibleTexts(*window());
+    const VisibleText* found = ScreenReader::find(texts, args[0]);
+    if (!found) return "\"" + args[0] + "\" is not on screen (" + describeScreen(*window()) + ")";
+    point = found->rect.center();
+    used = 1;
+    return {};
+}
+
+std::string UiDriver::tap(const ScriptStep& step)
+{
+    ui::Point p;
+    std::size_t used = 0;
+    if (auto failure = locate(step.args, step.args.size(), p, used); !failure.empty()) return failure;
+    pass(0);
+    window()->touchDown(kFinger, p);
+    pass(kTapDuration);
+    if (window()) window()->touchUp(kFinger, p);
+    return {};
+}
+
+std::string UiDriver::longPress(const ScriptStep& step)
+{
+    ui::Point p;
+    std::size_t used = 0;
+    if (auto failure = locate(step.args, step.args.size(), p, used); !failure.empty()) return failure;
+    double duration = kLongPressDuration;
+    if (step.args.size() > used && !parseNumber(step.args[used], duration)) return "the duration must be a number";
+    pass(0);
+    window()->touchDown(kFinger, p);
+    pass(duration);
+    if (window()) window()->touchUp(kFinger, p);
+    return {};
+}
+
+std::string UiDriver::drag(const ScriptStep& step)
+{
+    double v[4];
+    if (step.args.size() < 4) return "needs X1 Y1 X2 Y2";
+    for (int i = 0; i < 4; ++i) {
+        if (!parseNumber(step.args[static_cast<std::size_t>(i)], v[i])) return "the coordinates must be numbers";
+    }
+    double duration = kDragDuration;
+    if (step.args.size() > 4 && !parseNumber(step.args[4], duration)) return "the duration must be a number";
+    ui::Point from{v[0], v[1]}, to{v[2], v[3]};
+    pass(0);
+    window()->touchDown(kFinger, from);
+    for (int i = 1; i <= kDragSteps && window(); ++i) {
+        pass(duration / kDragSteps);
+        window()->touchMove(kFinger, from + (to - from) * (static_cast<double>(i) / kDragSteps));
+    }
+    if (window()) window()->touchUp(kFinger, to);
+    return {};
+}
+
+std::string UiDriver::type(const ScriptStep& step)
+{
+    if (step.args.size() != 1) return "needs one text";
+    if (!window()->isKeyboardVisible()) return "no field is being edited (tap one first)";
+    window()->insertText(step.args[0]);
+    return {};
+}
+
+std::string UiDriver::search(const ScriptStep&)
+{
+    if (!window()->isKeyboardVisible()) return "the keyboard is not up";
+    window()->pressReturnKey();
+    return {};
+}
+
+std::string UiDriver::back(const ScriptStep&)
+{
+    ui::ViewController* top = window()->visibleViewController();
+    ui::NavigationController* navigation = top ? top->navigationController() : nullptr;
+    if (!navigation || navigation->viewControllers().size() < 2) return "there is no screen to go back from";
+    // What a screen's back button does.
+    navigation->popViewController(true);
+    return {};
+}
+
+std::string UiDriver::advance(const ScriptStep& step)
+{
+    double seconds = 0;
+    if (step.args.size() != 1 || !parseNumber(step.args[0], seconds) || seconds < 0) return "needs SECONDS >= 0";
+    pass(seconds);
+    return {};
+}
+
+std::string UiDriver::waitIdleStep(const ScriptStep& step)
+{
+    double bound = m_options.idleTimeout;
+    if (!step.args.empty() && (!parseNumber(step.args[0], bound) || bound < 0)) return "needs SECONDS >= 0";
+    if (!waitIdle(bound)) return "still busy after " + std::to_string(bound) + " s";
+    return {};
+}
+
+std::string UiDriver::network(const ScriptStep& step)
+{
+    if (step.args.size() != 1) return "needs wifi, cellular, offline, unknown or auto";
+    auto& monitor = net::ReachabilityMonitor::shared();
+    if (step.args[0] == "auto") {
+        monitor.forceStatus(std::nullopt);
+        return {};
+    }
+    auto status = net::reachabilityStatusFromText(step.args[0]);
+    if (!status) return "unknown network status \"" + step.args[0] + "\"";
+    monitor.forceStatus(*status);
+    return {};
+}
+
+std::string UiDriver::rotate(const ScriptStep& step)
+{
+    if (step.args.size() != 1 || (step.args[0] != "portrait" && step.args[0] != "landscape")) {
+        return "needs portrait or landscape";
+    }
+    ui::Application::shared().setDeviceOrientation(step.args[0] == "portrait"
+                                                       ? ui::InterfaceOrientation::Portrait
+                                                       : ui::InterfaceOrientation::LandscapeRight);
+    return {};
+}
+
+std::string UiDriver::screenshot(const ScriptStep& step)
+{
+    if (step.args.size() != 1) return "needs a file name";
+    std::filesystem::path path = step.args[0];
+    if (path.is_relative()) path = m_options.outputDir / path;
+    window()->layoutIfNeeded();
+    auto image = render::ImageSurface::toImage(m_frames.render(*window(), m_options.screenshotScale),
+                                               m_options.screenshotScale);
+    std::string error;
+    if (!render::ImageSurface::writePng(*image, path, &error)) return error;
+    return {};
+}
+
+std::string UiDriver::expect(const ScriptStep& step)
+{
+    if (step.args.size() != 1) return "needs one text";
+    auto texts = ScreenReader::visibleTexts(*window());
+    if (ScreenReader::find(texts, step.args[0])) return {};
+    return "\"" + step.args[0] + "\" is not on screen (" + describeScreen(*window()) + ")";
+}
+
+std::string UiDriver::expectNot(const ScriptStep& step)
+{
+    if (step.args.size() != 1) return "needs one text";
+    auto texts = ScreenReader::visibleTexts(*window());
+    if (!ScreenReader::find(texts, step.args[0])) return {};
+    return "\"" + step.args[0] + "\" is on screen";
+}
+
+} // namespace uidriver
