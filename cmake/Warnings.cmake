@@ -8,6 +8,9 @@ target_include_directories(lumeko_flags INTERFACE ${CMAKE_SOURCE_DIR})
 
 if(LUMEKO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC 12 reports maybe-uninitialized inside the standard library's own headers (std::regex,
+  # std::function) once the sanitizers' instrumentation is in; the normal build keeps the warning.
+  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
