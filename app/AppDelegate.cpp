@@ -1,0 +1,76 @@
+#include "app/AppDelegate.h"
+
+#include "app/LKTabBarController.h"
+#include "app/MainStoryboard.h"
+#include "app/ViewController.h"
+#include "data/LKImageURLCache.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/SocialKit.h"
+#include "platform/net/URLCache.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+AppDelegate* AppDelegate::shared() { return ui::Application::shared().delegateAs<AppDelegate>(); }
+
+bool AppDelegate::didFinishLaunching(ui::Application&, const LaunchOptions&)
+{
+    m_window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    // Only whether the key holds a value counts, never what the value is.
+    if (foundation::UserDefaults::standard().stringForKey(kFirstLoadingKey)) {
+        m_window->setRootViewController(MainStoryboard::instantiate(MainStoryboard::kLaunchScreenScene));
+    } else {
+        m_window->setRootViewController(std::make_shared<ViewController>());
+    }
+    m_window->makeKeyAndVisible();
+    // Installed before any screen can make a request, so every later session uses it.
+    net::URLCache::setShared(LKImageURLCache::standardURLCache());
+    registerSocialKit();
+    return true;
+}
+
+void AppDelegate::registerSocialKit()
+{
+    // Keys and secrets come from the settings only; they are passed on and never logged.
+    const auto& settings = foundation::Settings::shared();
+    auto value = [&settings](const char* key) { return settings.value(key); };
+    auto& kit = kit::SocialKit::shared();
+    kit.registerApp(value(foundation::Settings::kShareAppKey));
+    kit.setQQ(value(foundation::Settings::kQQAppId), value(foundation::Settings::kQQAppKey),
+              value(foundation::Settings::kShareLinkURL));
+    kit.setWeChat(value(foundation::Settings::kWeChatAppId), value(foundation::Settings::kWeChatAppSecret),
+                  value(foundation::Settings::kShareLinkURL) + "/");
+    kit.openSinaSSO(value(foundation::Settings::kWeiboAppKey), value(foundation::Settings::kWeiboAppSecret),
+                    value(foundation::Settings::kWeiboRedirectURL));
+    kit.setDefaultShareTitle(kDefaultShareTitle);
+}
+
+bool AppDelegate::openURL(ui::Application&, const std::string& url)
+{
+    return kit::SocialKit::shared().handleOpenURL(url);
+}
+
+bool AppDelegate::openURL(ui::Application&, const std::string& url, const std::string&)
+{
+    return kit::SocialKit::shared().handleOpenURL(url);
+}
+
+bool AppDelegate::openURL(ui::Application&, const std::string& url, const OpenURLOptions&)
+{
+    return kit::SocialKit::shared().handleOpenURL(url);
+}
+
+void AppDelegate::didBecomeActive(ui::Application&) { kit::SocialKit::shared().applicationDidBecomeActive(); }
+
+unsigned AppDelegate::supportedInterfaceOrientations(ui::Application&, ui::Window*)
+{
+    return m_allowRotation ? ui::InterfaceOrientationMaskAll : ui::InterfaceOrientationMaskPortrait;
+}
+
+void AppDelegate::installTabBar()
+{
+    if (!m_window) return;
+    m_window->setRootViewController(std::make_shared<LKTabBarController>());
+    m_window->makeKeyAndVisible();
+}

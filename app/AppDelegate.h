@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/ApplicationDelegate.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace ui {
+class Window;
+}
+
+// The application's delegate: runs start-up (the first-launch guide or the launch screen, the
+// process-wide URL cache, the social kit's registration), hands URLs that other applications
+// open us with to the social kit, and answers which orientations are allowed.
+class AppDelegate : public ui::ApplicationDelegate {
+public:
+    using OpenURLOptions = std::map<std::string, std::string>;
+
+    static constexpr const char* kFirstLoadingKey = "FirstLoading";
+    static constexpr const char* kDefaultShareTitle = "麓岩漫画";
+
+    // The running application's delegate, or null before launch.
+    static AppDelegate* shared();
+
+    bool didFinishLaunching(ui::Application& application, const LaunchOptions& options) override;
+    // The three open-URL entries each answer exactly what the social kit's handler answers.
+    bool openURL(ui::Application& application, const std::string& url) override;
+    bool openURL(ui::Application& application, const std::string& url, const std::string& sourceApplication) override;
+    bool openURL(ui::Application& application, const std::string& url, const OpenURLOptions& options);
+    void didBecomeActive(ui::Application& application) override;
+    // Portrait only, or all four orientations while a video player allows rotation.
+    unsigned supportedInterfaceOrientations(ui::Application& application, ui::Window* window) override;
+
+    const std::shared_ptr<ui::Window>& window() const { return m_window; }
+    void setWindow(std::shared_ptr<ui::Window> window) { m_window = std::move(window); }
+    bool allowRotation() const { return m_allowRotation; }
+    void setAllowRotation(bool allow) { m_allowRotation = allow; }
+
+    // Makes a new tab bar the window's root and shows the window: how the guide and the launch
+    // screen both end.
+    void installTabBar();
+
+private:
+    void registerSocialKit();
+
+    std::shared_ptr<ui::Window> m_window;
+    bool m_allowRotation = false;
+};

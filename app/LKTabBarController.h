@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/ui/TabBarController.h"
+
+#include <memory>
+#include <string>
+
+// The window's root once the guide or the launch screen is done: the four tabs Home,
+// Bookshelf, News and Me, each root at the bottom of its own navigation stack, over a navy
+// bar with untinted images and grey titles that turn brand red when selected.
+class LKTabBarController : public ui::TabBarController {
+public:
+    static constexpr double kBackingHeight = 49;
+
+    static ui::Color backingColor() { return ui::Color::fromRGB255(24, 42, 53); }
+    static ui::Color normalTitleColor() { return ui::Color::fromRGB255(157, 157, 157); }
+    static ui::Color selectedTitleColor() { return ui::Color::fromRGB255(247, 97, 81); }
+
+    using ui::TabBarController::TabBarController;
+
+    void viewDidLoad() override;
+    void didReceiveMemoryWarning() override;
+    void setUpTabBar();
+    void addChildContrller(const std::shared_ptr<ui::ViewController>& controller, const std::string& title,
+                           const std::string& normalImage, const std::string& selectedImage);
+};

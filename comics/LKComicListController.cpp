@@ -1,0 +1,209 @@
+#include "comics/LKComicListController.h"
+
+#include "comics/LKComicDetailController.h"
+#include "comics/LKComicListCell.h"
+#include "data/LKHttpRequest.h"
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TextUtil.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/kit/Refresh.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// The interface file: a table filling the screen's view and following its size, since the
+// bookshelf resizes the view of the list it embeds.
+std::shared_ptr<ui::View> buildListScreen(ui::ViewController* owner)
+{
+    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
+    auto table = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
+    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    table->setBackgroundColor(ui::Color::clear());
+    root->addSubview(table);
+    if (auto* list = dynamic_cast<LKComicListController*>(owner)) {
+        list->setTableView(table);
+        auto self = list->sharedAs<LKComicListController>();
+        table->setDataSource(self);
+        table->setDelegate(self);
+    }
+    return root;
+}
+
+const ui::NibRegistration kListFile("LKComicListController", buildListScreen);
+
+} // namespace
+
+LKComicListController::~LKComicListController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
+
+void LKComicListController::viewDidLoad()
+{
+    LKViewController::viewDidLoad();
+    kit::ProgressHUD::shared()->show();
+    initUI();
+    getComicListData();
+}
+
+void LKComicListController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
+
+void LKComicListController::initUI()
+{
+    auto table = tableView();
+    if (!table) return;
+    if (m_navTitle) {
+        setNavigationTitleText(*m_navTitle);
+        table->setContentInset({kNavigationHeight, 0, 0, 0});
+    } else {
+        setNavigationAlpha(0);
+    }
+    table->setRowHeight(rowHeightForScreenWidth(ui::Screen::main().bounds().width()));
+    table->registerNib("LKComicListCell", kCellIdentifier);
+    // An empty footer ends the table after its last row, so no separators run on below it.
+    table->setTableFooterView(std::make_shared<ui::View>());
+}
+
+void LKComicListController::getComicListData()
+{
+    std::string url = foundation::replaceAll(m_comicListUrl, kPageNumberWord, std::to_string(m_pageNumber));
+    std::weak_ptr<LKComicListController> weak = sharedAs<LKComicListController>();
+    LKHttpRequest::getDataWithURL(
+        url, nullptr,
+        [weak](const nlohmann::json& responseObject) {
+            if (auto self = weak.lock()) {
+                self->handleSuccess(responseObject);
+            } else {
+                kit::ProgressHUD::shared()->dismiss();
+            }
+        },
+        [weak](const net::HttpError& error) {
+            if (auto self = weak.lock()) {
+                self->handleFailure(error.description());
+            } else {
+                foundation::Log::format("%s", error.description().c_str());
+                kit::ProgressHUD::shared()->showInfo(kAllLoadedMessage);
+            }
+        });
+}
+
+void LKComicListController::handleSuccess(const nlohmann::json& responseObject)
+{
+    std::vector<std::shared_ptr<LKComicModel>> page;
+    for (auto& model : LKComicModel::listFromJSON(responseObject)) {
+        if (!isListed(model->name())) page.push_back(std::move(model));
+    }
+    m_comicListArrM.insert(m_comicListArrM.end(), page.begin(), page.end());
+    stopRefresh();
+    kit::ProgressHUD::shared()->dismiss();
+    tableViewReloadDataDispatchAsync();
+    auto table = tableView();
+    if (table && !kit::Refresh::hasHeader(*table)) setTableViewRefresh();
+}
+
+void LKComicListController::handleFailure(const std::string& reason)
+{
+    foundation::Log::format("%s", reason.c_str());
+    kit::ProgressHUD::shared()->showInfo(kAllLoadedMessage);
+    auto table = tableView();
+    if (!table) return;
+    kit::Refresh::endFooterRefreshingWithNoMoreData(*table);
+    // A pull-down that failed must end too, or the list could never be pulled again.
+    if (kit::Refresh::isHeaderRefreshing(*table)) kit::Refresh::endHeaderRefreshing(*table);
+}
+
+bool LKComicListController::isListed(const std::optional<std::string>& name) const
+{
+    if (!name) return false;
+    for (const auto& listed : m_comicListArrM) {
+        if (listed->name() && *listed->name() == *name) return true;
+    }
+    return false;
+}
+
+void LKComicListController::setTableViewRefresh()
+{
+    auto table = tableView();
+    if (!table) return;
+    std::weak_ptr<LKComicListController> weak = sharedAs<LKComicListController>();
+    kit::Refresh::setHeader(*table, kit::RefreshHeader::make([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto list = self->tableView()) kit::Refresh::resetFooterNoMoreData(*list);
+        self->m_pageNumber = 0;
+        self->getComicListData();
+    }));
+    kit::Refresh::setFooter(*table, kit::RefreshFooter::make([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->m_pageNumber += 1;
+        self->getComicListData();
+    }));
+}
+
+void LKComicListController::stopRefresh()
+{
+    auto table = tableView();
+    if (!table) return;
+    if (kit::Refresh::isFooterRefreshing(*table)) kit::Refresh::endFooterRefreshing(*table);
+    if (kit::Refresh::isHeaderRefreshing(*table)) kit::Refresh::endHeaderRefreshing(*table);
+}
+
+void LKComicListController::tableViewReloadDataDispatchAsync()
+{
+    std::weak_ptr<LKComicListController> weak = sharedAs<LKComicListController>();
+    // The background step only passes the weak reference on: the screen is never released
+    // off the main thread.
+    foundation::GlobalQueue::shared().async([weak] {
+        foundation::RunLoop::main().post([weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto table = self->tableView()) table->reloadData();
+        });
+    });
+}
+
+std::shared_ptr<LKComicModel> LKComicListController::modelAt(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_comicListArrM.size()) return nullptr;
+    return m_comicListArrM[static_cast<std::size_t>(row)];
+}
+
+int LKComicListController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return static_cast<int>(m_comicListArrM.size());
+}
+
+std::shared_ptr<ui::TableViewCell> LKComicListController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<LKComicListCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<ui::TableViewCell>();
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->setSeparatorInset({0, 0, 0, 0});
+    cell->setLayoutMargins({0, 0, 0, 0});
+    // A row the table still counts but the list no longer holds shows as an empty cell.
+    cell->setComicModel(modelAt(indexPath.row));
+    return cell;
+}
+
+std::optional<double> LKComicListController::heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath&)
+{
+    return tableView.rowHeight();
+}
+
+void LKComicListController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    auto model = modelAt(indexPath.row);
+    auto* navigation = navigationController();
+    if (!model || !navigation) return;
+    auto detail = std::make_shared<LKComicDetailController>();
+    detail->setComicModel(model);
+    if (auto* window = ui::Window::keyWindow()) {
+        window->layer().addAnimation(ui::Transition{"rippleEffect", "", kDetailTransitionDuration});
+    }
+    navigation->pushViewController(detail, true);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/LKViewController.h"
+#include "platform/ui/SearchBar.h"
+
+#include <memory>
+
+// Search by comic name or author: a search bar under the navigation view; the search key
+// opens the comic list on the server's search endpoint, titled with the query as typed.
+class LKSearchViewController : public LKViewController, public ui::SearchBarDelegate {
+public:
+    static constexpr const char* kNibName = "LKSearchViewController";
+    static constexpr const char* kSearchTemplate =
+        "/api/mh/getSearchCartoon.php?key=CartoonName&page=0&limit=12&os=ios";
+    static constexpr double kSearchBarTop = 70;
+    static constexpr double kSearchBarHeight = 40;
+
+    using LKViewController::LKViewController;
+    ~LKSearchViewController() override;
+
+    void viewDidLoad() override;
+    void didReceiveMemoryWarning() override;
+    void initUI();
+
+    const std::shared_ptr<ui::SearchBar>& searchBar() const { return m_searchBar; }
+    void setSearchBar(std::shared_ptr<ui::SearchBar> bar) { m_searchBar = std::move(bar); }
+
+    // ---- Search bar delegate.
+    bool searchBarShouldBeginEditing(ui::SearchBar& searchBar) override;
+    void searchBarTextDidChange(ui::SearchBar& searchBar, const std::string& text) override;
+    void searchBarSearchButtonClicked(ui::SearchBar& searchBar) override;
+    void searchBarCancelButtonClicked(ui::SearchBar& searchBar) override;
+
+    // The list URL for a query: the query encoded once as a UTF-8 query value.
+    static std::string searchURL(const std::string& query);
+
+private:
+    static void logText(const std::string& text);
+
+    std::shared_ptr<ui::SearchBar> m_searchBar;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "app/LKTabBarController.h"
+#include "data/LKImageURLCache.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/kit/SocialKit.h"
+#include "platform/kit/StatusPresenter.h"
+#include "platform/net/URLCache.h"
+#include "platform/render/HeadlessHost.h"
+#include "platform/render/ImageSurface.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowSnapshot.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace apptest {
+
+// Keeps a picture a test made, for a person to look at.
+inline void keepArtifact(const ui::Image& image, const std::string& name)
+{
+    std::filesystem::path dir = LUMEKO_ARTIFACTS_DIR;
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(render::ImageSurface::writePng(image, dir / name, &error)) << error;
+}
+
+// Every app test runs in a fresh home on the manual clock with the phone's default screen, the
+// painter installed as the snapshot provider, and no process-wide state left from the test
+// before (settings, social kit, URL caches, tab item appearance, progress indicator).
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProcessState();
+        home = std::make_unique<testsupport::TempHome>();
+        render::HeadlessHost::installSnapshotProvider();
+    }
+    void TearDown() override
+    {
+        if (auto* window = currentWindow()) window->setRootViewController(nullptr);
+        resetProcessState();
+        ui::WindowSnapshot::setProvider({});
+        home.reset();
+    }
+
+    static void resetProcessState()
+    {
+        foundation::RunLoop::main().reset();
+        foundation::RunLoop::main().useManualClock();
+        foundation::RunLoop::main().setCurrentMode(foundation::RunLoopMode::Default);
+        ui::Screen::main().reset();
+        ui::Application::shared().reset();
+        if (auto first = ui::Responder::firstResponder()) first->resignFirstResponder();
+        foundation::Settings::shared().reset();
+        kit::SocialKit::shared().reset();
+        kit::ProgressHUD::shared()->dismiss();
+        net::URLCache::setShared(nullptr);
+        LKImageURLCache::resetStandardURLCache();
+        ui::TabBarItem::setAppearanceTitleTextAttributes({}, ui::ControlStateNormal);
+        ui::TabBarItem::setAppearanceTitleTextAttributes({}, ui::ControlStateSelected);
+    }
+
+    static void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
+
+    // Starts the application as the process entry does; returns its delegate.
+    std::shared_ptr<AppDelegate> launch()
+    {
+        auto delegate = std::make_shared<AppDelegate>();
+        EXPECT_TRUE(ui::Application::shared().launch(delegate));
+        // What the launch posted (the first layout pass) runs, as the host's first turn would.
+        foundation::RunLoop::main().runPending();
+        return delegate;
+    }
+
+    static ui::Window* currentWindow()
+    {
+        auto* delegate = AppDelegate::shared();
+        return delegate && delegate->window() ? delegate->window().get() : nullptr;
+    }
+
+    static LKTabBarController* tabBar()
+    {
+        auto* window = currentWindow();
+        return window ? dynamic_cast<LKTabBarController*>(window->rootViewController().get()) : nullptr;
+    }
+
+    // A person's finger on the app's window.
+    static ui::TouchSimulator finger() { return ui::TouchSimulator(*currentWindow()); }
+
+    std::unique_ptr<testsupport::TempHome> home;
+};
+
+} // namespace apptest

@@ -1,0 +1,289 @@
+#include "AppTestSupport.h"
+
+#include "app/LaunchScreenViewController.h"
+#include "app/ViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
+
+#include <string>
+#include <vector>
+
+using apptest::AppTest;
+
+namespace {
+
+class StartUpTest : public AppTest {
+protected:
+    static std::optional<std::string> firstLoading()
+    {
+        return foundation::UserDefaults::standard().stringForKey(AppDelegate::kFirstLoadingKey);
+    }
+    static ui::ViewController* root() { return currentWindow()->rootViewController().get(); }
+    static ViewController* guide() { return dynamic_cast<ViewController*>(root()); }
+    static LaunchScreenViewController* launchScreen() { return dynamic_cast<LaunchScreenViewController*>(root()); }
+
+    static ui::ScrollView& guidePages()
+    {
+        for (auto& subview : guide()->view()->subviews()) {
+            if (auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(subview)) return *scroll;
+        }
+        throw std::runtime_error("the guide has no scroll view");
+    }
+};
+
+} // namespace
+
+TEST_F(StartUpTest, FirstLaunchShowsTheFivePageGuideInAKeyWindow)
+{
+    auto delegate = launch();
+    ASSERT_NE(guide(), nullptr) << "no value under \"FirstLoading\": the guide";
+    EXPECT_TRUE(delegate->window()->isKeyWindow());
+    EXPECT_TRUE(delegate->window()->isVisible());
+    EXPECT_EQ(delegate->window()->frame(), ui::Screen::main().bounds());
+
+    ui::ScrollView& pages = guidePages();
+    EXPECT_EQ(pages.frame(), (ui::Rect{0, 0, 375, 667}));
+    EXPECT_TRUE(pages.isPagingEnabled());
+    EXPECT_FALSE(pages.showsHorizontalScrollIndicator());
+    EXPECT_FALSE(pages.showsVerticalScrollIndicator());
+    EXPECT_EQ(pages.contentSize(), (ui::Size{5 * 375, 667}));
+    std::vector<std::shared_ptr<ui::ImageView>> images;
+    for (auto& subview : pages.subviews()) {
+        if (auto image = std::dynamic_pointer_cast<ui::ImageView>(subview)) images.push_back(image);
+    }
+    ASSERT_EQ(images.size(), 5u);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(images[i]->frame(), (ui::Rect{375.0 * i, 0, 375, 667}));
+        ASSERT_NE(images[i]->image(), nullptr);
+        EXPECT_EQ(images[i]->image(), ui::Image::named("load" + std::to_string(i + 1)));
+        EXPECT_EQ(images[i]->isUserInteractionEnabled(), i == 4) << "only the last page takes taps";
+    }
+    EXPECT_FALSE(firstLoading());
+}
+
+TEST_F(StartUpTest, SwipingAndTappingPagesOneToFourNeverLeaveTheGuide)
+{
+    launch();
+    std::weak_ptr<ui::ViewController> weakGuide = currentWindow()->rootViewController();
+    ui::ScrollView& pages = guidePages();
+    auto finger = AppTest::finger();
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_DOUBLE_EQ(pages.contentOffset().x, page * 375.0);
+        finger.tap({187, 333});
+        advance(0.5);
+        EXPECT_EQ(root(), weakGuide.lock().get()) << "a tap on page " << page + 1 << " does nothing";
+        finger.drag({330, 333}, {60, 333});
+        advance(1.0);
+    }
+    EXPECT_DOUBLE_EQ(pages.contentOffset().x, 4 * 375.0);
+    // Past the last page and back again: still the guide, nothing stored.
+    finger.drag({330, 333}, {30, 333});
+    advance(1.0);
+    EXPECT_DOUBLE_EQ(pages.contentOffset().x, 4 * 375.0);
+    finger.drag({40, 333}, {340, 333});
+    advance(1.0);
+    EXPECT_DOUBLE_EQ(pages.contentOffset().x, 3 * 375.0);
+    EXPECT_EQ(root(), weakGuide.lock().get());
+    EXPECT_FALSE(firstLoading());
+}
+
+TEST_F(StartUpTest, ATapOnTheFifthPageStoresFirstLoadingAndInstallsTheTabBar)
+{
+    foundation::LogCapture log;
+    launch();
+    std::weak_ptr<ui::ViewController> weakGuide = currentWindow()->rootViewController();
+    guidePages().setContentOffset({4 * 375.0, 0});
+    finger().tap({187, 333});
+    advance(0.1);
+
+    EXPECT_EQ(firstLoading(), "NotFirstLoading");
+    ASSERT_NE(tabBar(), nullptr);
+    EXPECT_EQ(tabBar()->selectedIndex(), 0) << "the first tab shown is Home";
+    EXPECT_TRUE(currentWindow()->isKeyWindow());
+    EXPECT_TRUE(weakGuide.expired()) << "the guide goes with the old root";
+
+    // The value is on disk: a later launch of the process (defaults read again) shows the
+    // launch screen, not the guide.
+    ui::Application::shared().reset();
+    foundation::UserDefaults::standard().reload();
+    launch();
+    EXPECT_NE(launchScreen(), nullptr);
+}
+
+TEST_F(StartUpTest, AnyStoredValueGivesTheLaunchScreenThenTheTabBarAfterTwoSeconds)
+{
+    for (const char* value : {"NotFirstLoading", "x", ""}) {
+        SCOPED_TRACE(std::string("stored: \"") + value + "\"");
+        resetProcessState();
+        foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, value);
+        foundation::LogCapture log;
+        launch();
+        ASSERT_NE(launchScreen(), nullptr);
+        auto image = launchScreen()->launchScreen();
+        ASSERT_NE(image, nullptr) << "the scene connects its image view outlet";
+        EXPECT_EQ(image->image(), ui::Image::named("launch_image"));
+        EXPECT_EQ(image->bounds(), ui::Screen::main().bounds()) << "the image fills the screen";
+        EXPECT_EQ(image->center(), ui::Screen::main().bounds().center()) << "and grows about its centre";
+        // The model takes the end values at once; what is shown starts from 0.6 and no zoom.
+        EXPECT_DOUBLE_EQ(image->alpha(), 1.0);
+        EXPECT_EQ(image->transform(), ui::AffineTransform::scale(1.15, 1.15));
+        EXPECT_NEAR(image->presentationAlpha(), 0.6, 1e-9);
+        EXPECT_TRUE(image->presentationTransform().isIdentity());
+        advance(1.0);
+        EXPECT_GT(image->presentationAlpha(), 0.6);
+        EXPECT_LT(image->presentationAlpha(), 1.0);
+
+        advance(0.95);
+        EXPECT_NE(launchScreen(), nullptr) << "still animating at 1.95 s";
+        advance(0.1);
+        ASSERT_NE(tabBar(), nullptr);
+        EXPECT_EQ(tabBar()->selectedIndex(), 0);
+        EXPECT_TRUE(currentWindow()->isKeyWindow());
+        EXPECT_TRUE(log.contains("LaunchScreenViewController::~LaunchScreenViewController()--dealloc"))
+            << log.text();
+        EXPECT_EQ(firstLoading(), value) << "start-up never rewrites the stored value";
+    }
+}
+
+TEST_F(StartUpTest, TheTabBarFollowsEvenWhenTheLaunchAnimationIsCutShort)
+{
+    foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, "NotFirstLoading");
+    launch();
+    ASSERT_NE(launchScreen(), nullptr);
+    advance(0.3);
+    launchScreen()->launchScreen()->removeAllAnimations();
+    advance(1.8);
+    EXPECT_NE(tabBar(), nullptr);
+}
+
+TEST_F(StartUpTest, OrientationAnswerFollowsAllowRotation)
+{
+    auto delegate = launch();
+    auto& application = ui::Application::shared();
+    struct Case {
+        bool allow;
+        unsigned mask;
+    };
+    for (Case c : {Case{false, 2u}, Case{true, 30u}, Case{false, 2u}}) {
+        SCOPED_TRACE(c.allow);
+        delegate->setAllowRotation(c.allow);
+        EXPECT_EQ(delegate->allowRotation(), c.allow);
+        EXPECT_EQ(delegate->supportedInterfaceOrientations(application, nullptr), c.mask);
+        EXPECT_EQ(delegate->supportedInterfaceOrientations(application, delegate->window().get()), c.mask);
+        EXPECT_EQ(application.supportedInterfaceOrientations(), c.mask);
+    }
+}
+
+TEST_F(StartUpTest, OpenURLEntriesReturnTheSocialKitsAnswerAndBecomingActiveReachesIt)
+{
+    auto& settings = foundation::Settings::shared();
+    settings.set(foundation::Settings::kQQAppId, "1104881792");
+    settings.set(foundation::Settings::kWeChatAppId, "wx1b2c3d4e5f");
+    settings.set(foundation::Settings::kWeiboAppKey, "2045436852");
+    auto delegate = launch();
+    auto& application = ui::Application::shared();
+    EXPECT_EQ(kit::SocialKit::shared().becomeActiveCount(), 1) << "the launch ends active";
+
+    struct Case {
+        const char* url;
+        bool handled;
+    };
+    const Case cases[] = {
+        {"tencent1104881792://qzapp/mqzone/0?generalpastboard=1", true},
+        {"wx1b2c3d4e5f://oauth?code=1&state=x", true},
+        {"wb2045436852://response?id=1", true},
+        {"tencent999://qzapp", false},
+        {"https://example.org/page", false},
+        {"not a url", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        bool kitAnswer = kit::SocialKit::shared().handleOpenURL(c.url);
+        ASSERT_EQ(kitAnswer, c.handled);
+        EXPECT_EQ(delegate->openURL(application, c.url), kitAnswer);
+        EXPECT_EQ(delegate->openURL(application, c.url, std::string("com.tencent.mqq")), kitAnswer);
+        EXPECT_EQ(delegate->openURL(application, c.url, AppDelegate::OpenURLOptions{{"source", "x"}}), kitAnswer);
+        EXPECT_EQ(application.openURL(c.url, "com.sina.weibo"), kitAnswer);
+    }
+
+    application.enterBackground();
+    application.enterForeground();
+    EXPECT_EQ(kit::SocialKit::shared().becomeActiveCount(), 2);
+}
+
+TEST_F(StartUpTest, TheImageURLCacheIsProcessWideBeforeAnyScreenRuns)
+{
+    auto before = net::URLCache::shared();
+    ASSERT_EQ(std::dynamic_pointer_cast<LKImageURLCache>(before), nullptr);
+    foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, "NotFirstLoading");
+    auto delegate = std::make_shared<AppDelegate>();
+    ui::Application::shared().launch(delegate);
+    // Nothing has run on the loop yet: no screen of a tab exists, so none can have asked for data.
+    EXPECT_EQ(tabBar(), nullptr);
+    EXPECT_EQ(net::URLCache::shared(), LKImageURLCache::standardURLCache());
+    EXPECT_EQ(net::URLCache::shared()->diskDirectory().filename(), "LKImageURLCache");
+    advance(2.1);
+    ASSERT_NE(tabBar(), nullptr);
+    EXPECT_EQ(net::URLCache::shared(), LKImageURLCache::standardURLCache());
+}
+
+TEST_F(StartUpTest, TheSocialKitGetsTheSettingsAndNoSecretIsEverLogged)
+{
+    struct Secret {
+        const char* key;
+        const char* value;
+    };
+    const Secret values[] = {
+        {foundation::Settings::kShareAppKey, "sk-ShareAppKey-7f3a91"},
+        {foundation::Settings::kQQAppId, "7788123"},
+        {foundation::Settings::kQQAppKey, "qqkey-Zx81-secret"},
+        {foundation::Settings::kWeChatAppId, "wxfeedbeef01"},
+        {foundation::Settings::kWeChatAppSecret, "wcsecret-Q9w8e7r6"},
+        {foundation::Settings::kWeiboAppKey, "4455667788"},
+        {foundation::Settings::kWeiboAppSecret, "wbsecret-M1n2b3v4"},
+        {foundation::Settings::kShareLinkURL, "http://127.0.0.1:18081/share"},
+        {foundation::Settings::kWeiboRedirectURL, "http://127.0.0.1:18081/sina2/callback"},
+    };
+    for (const Secret& s : values) foundation::Settings::shared().set(s.key, s.value);
+
+    foundation::LogCapture log;
+    auto delegate = launch();
+    auto& kit = kit::SocialKit::shared();
+    EXPECT_TRUE(kit.isRegistered());
+    auto qq = kit.account(kit::SocialPlatform::QQ);
+    EXPECT_EQ(qq.appId, "7788123");
+    EXPECT_EQ(qq.appKey, "qqkey-Zx81-secret");
+    EXPECT_EQ(qq.url, "http://127.0.0.1:18081/share");
+    auto weChat = kit.account(kit::SocialPlatform::WeChatSession);
+    EXPECT_EQ(weChat.appId, "wxfeedbeef01");
+    EXPECT_EQ(weChat.appKey, "wcsecret-Q9w8e7r6");
+    EXPECT_EQ(weChat.url, "http://127.0.0.1:18081/share/") << "the WeChat link ends in a slash";
+    auto sina = kit.account(kit::SocialPlatform::SinaWeibo);
+    EXPECT_EQ(sina.appId, "4455667788");
+    EXPECT_EQ(sina.appKey, "wbsecret-M1n2b3v4");
+    EXPECT_EQ(sina.url, "http://127.0.0.1:18081/sina2/callback");
+    EXPECT_EQ(kit.defaultShareTitle(), "麓岩漫画");
+
+    // The whole road: guide, tab bar, every tab, URLs from other apps, a later launch.
+    guidePages().setContentOffset({4 * 375.0, 0});
+    finger().tap({187, 333});
+    advance(0.1);
+    for (int tab = 3; tab >= 0; --tab) tabBar()->setSelectedIndex(tab);
+    ui::Application::shared().openURL("wxfeedbeef01://oauth?code=1", "com.tencent.xin");
+    ui::Application::shared().sendMemoryWarning();
+    ui::Application::shared().reset();
+    launch();
+    advance(2.1);
+
+    ASSERT_NE(tabBar(), nullptr);
+    for (const char* secret :
+         {"sk-ShareAppKey-7f3a91", "qqkey-Zx81-secret", "wcsecret-Q9w8e7r6", "wbsecret-M1n2b3v4"}) {
+        EXPECT_FALSE(log.contains(secret)) << secret << " appeared in the log:\n" << log.text();
+    }
+}
