@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace foundation {
@@ -55,7 +56,12 @@ void Log::format(const char* fmt, ...)
 
 void Log::dealloc(const char* function)
 {
-    format("%s--dealloc", function);
+    // Destructors are passed as the compiler spells them; "virtual " says nothing about which
+    // object went away.
+    std::string_view name = function ? function : "";
+    constexpr std::string_view kVirtual = "virtual ";
+    if (name.substr(0, kVirtual.size()) == kVirtual) name.remove_prefix(kVirtual.size());
+    line(std::string(name) + "--dealloc");
 }
 
 Log::Sink Log::setSink(Sink sink)
