@@ -7,6 +7,8 @@
 #include "platform/ui/ImageView.h"
 
 #include <filesystem>
+#include <unordered_map>
+#include <vector>
 
 namespace KVBWebCache {
 
@@ -19,6 +21,51 @@ void storeDownload(const net::HttpResult& result, const std::string& requested)
     cache->storeCachedResponse(entry, net::URLRequest(result.response.url));
     // The reader looks pages up by the text it asked for, which differs after a redirect.
     if (requested != result.response.url) cache->storeCachedResponse(entry, net::URLRequest(requested));
+}
+
+// A view waiting for a download, known only by its address: it is compared, never followed, so
+// a view released meanwhile is simply never matched again.
+struct Waiter {
+    const ui::ImageView* view;
+    Completed completed;
+};
+
+// Downloads in flight by URL text, each with everyone waiting for it, so that asking again for a
+// page that is still coming (a reader reloading while pages download) joins the running GET.
+std::unordered_map<std::string, std::vector<Waiter>>& downloadsInFlight()
+{
+    static auto* downloads = new std::unordered_map<std::string, std::vector<Waiter>>();
+    return *downloads;
+}
+
+// The URL each view asked for last while a download was running for it. A view that has since
+// been given another page (or a cached one) no longer wants the first.
+std::unordered_map<const ui::ImageView*, std::string>& lastRequestOfView()
+{
+    static auto* requests = new std::unordered_map<const ui::ImageView*, std::string>();
+    return *requests;
+}
+
+// Ends the download of urlStr: the waiters still wanting that page get the image (when there is
+// one) in the order they asked, and the next request for it starts afresh.
+void finishDownload(const std::string& urlStr, const std::shared_ptr<ui::Image>& image)
+{
+    auto node = downloadsInFlight().extract(urlStr);
+    if (node.empty()) return;
+    auto& requests = lastRequestOfView();
+    std::vector<Completed> wanted;
+    for (auto& waiter : node.mapped()) {
+        auto request = requests.find(waiter.view);
+        if (request == requests.end() || request->second != urlStr) continue;
+        if (waiter.completed) wanted.push_back(std::move(waiter.completed));
+    }
+    // Only after every waiter was looked at: one view may have asked for the page twice.
+    for (const auto& waiter : node.mapped()) {
+        auto request = requests.find(waiter.view);
+        if (request != requests.end() && request->second == urlStr) requests.erase(request);
+    }
+    if (!image) return;
+    for (auto& completed : wanted) completed(image);
 }
 
 } // namespace
@@ -40,7 +87,10 @@ void kvb_setImageWithUrlStr(ui::ImageView& view, const std::string& urlStr, cons
                             Completed completed)
 {
     if (!placehold.empty()) view.setImage(ui::Image::named(placehold));
-    if (urlStr.empty()) return;
+    if (urlStr.empty()) {
+        lastRequestOfView().erase(&view);
+        return;
+    }
     downImageForUrlStr(view, urlStr, [completed = std::move(completed)](std::shared_ptr<ui::Image> image) {
         if (completed) completed(std::move(image));
     });
@@ -51,18 +101,23 @@ void downImageForUrlStr(ui::ImageView& view, const std::string& urlStr, Complete
     // A cached entry that does not decode is treated as absent: the placeholder stays and the
     // page is fetched again, replacing the entry.
     if (auto cached = getImageWithKey(urlStr)) {
+        lastRequestOfView().erase(&view);
         view.setImage(std::move(cached));
         return;
     }
+    lastRequestOfView()[&view] = urlStr;
+    auto [download, isNew] = downloadsInFlight().try_emplace(urlStr);
+    download->second.push_back({&view, std::move(completed)});
+    if (!isNew) return;
     shareDefault().get(
         urlStr, {},
-        [urlStr, completed = std::move(completed)](const net::HttpResult& result) {
+        [urlStr](const net::HttpResult& result) {
             auto image = ui::Image::fromData(result.data);
-            if (!image) return; // bytes that are no picture count as a failed download
-            storeDownload(result, urlStr);
-            if (completed) completed(std::move(image));
+            // Bytes that are no picture count as a failed download.
+            if (image) storeDownload(result, urlStr);
+            finishDownload(urlStr, image);
         },
-        nullptr);
+        [urlStr](const net::HttpError&) { finishDownload(urlStr, nullptr); });
 }
 
 std::shared_ptr<ui::Image> getImageWithKey(const std::string& urlStr)

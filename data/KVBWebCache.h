@@ -34,8 +34,10 @@ void kvb_setImageWithUrlStr(ui::ImageView& view, const std::string& urlStr, cons
 
 // The look-up and download step: a cached page that decodes is set into the view at once; else
 // the page is downloaded, stored under the requested and the final URL, and handed to
-// `completed`. A failed download, and bytes that do not decode, leave no trace and call nothing,
-// so the next call tries again.
+// `completed`. A request for a page whose download is still running joins it instead of
+// starting another GET; when it arrives, every request of a view that has not been given another
+// page since gets it. A failed download, and bytes that do not decode, leave no trace and call
+// nothing, so the next call tries again.
 void downImageForUrlStr(ui::ImageView& view, const std::string& urlStr, Completed completed);
 
 // The image decoded from the cached entry of that URL text, or nullptr.

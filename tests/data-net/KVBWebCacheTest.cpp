@@ -80,6 +80,37 @@ TEST_F(KVBWebCacheTest, FirstDisplayKeepsThePlaceholderAndHandsTheDownloadToTheC
     EXPECT_EQ(cached->pixelHeight(), completions->at(0)->pixelHeight());
 }
 
+TEST_F(KVBWebCacheTest, RequestsForAPageStillDownloadingShareOneGetAndAViewGivenAnotherPageDropsOut)
+{
+    // No completion can run before the run loop does, so every request below finds the first
+    // download still in flight.
+    ui::ImageView reader, reloaded, reused;
+    auto first = show(reader, pageUrl(1));
+    auto again = show(reader, pageUrl(1)); // the same view asking again, as a reload does
+    auto second = show(reloaded, pageUrl(1));
+    auto dropped = show(reused, pageUrl(1));
+    auto replacement = show(reused, pageUrl(2)); // the cell was reused for another page meanwhile
+    settle();
+
+    EXPECT_EQ(m_server.requestCount(pagePath(1)), 1);
+    EXPECT_EQ(m_server.requestCount(pagePath(2)), 1);
+    for (const auto* completions : {first.get(), again.get(), second.get()}) {
+        ASSERT_EQ(completions->size(), 1u);
+        ASSERT_TRUE(completions->front());
+        EXPECT_EQ(completions->front(), first->front()) << "one download, one decoded image for everyone";
+    }
+    EXPECT_TRUE(dropped->empty());
+    EXPECT_EQ(replacement->size(), 1u);
+    EXPECT_EQ(reader.image(), m_placeholder);
+
+    // Once it has arrived, the page comes from the cache and a later download starts afresh.
+    LKImageURLCache::standardURLCache()->removeAllImageCache();
+    auto later = show(reader, pageUrl(1));
+    settle();
+    EXPECT_EQ(later->size(), 1u);
+    EXPECT_EQ(m_server.requestCount(pagePath(1)), 2);
+}
+
 TEST_F(KVBWebCacheTest, ACachedPageIsShownAtOnceWithoutAGetOrACompletion)
 {
     ui::ImageView first;

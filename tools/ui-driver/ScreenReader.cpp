@@ -1,6 +1,7 @@
 #include "tools/ui-driver/ScreenReader.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Window.h"
 
 namespace uidriver {
@@ -20,6 +21,15 @@ void collect(const ui::View& view, const ui::Rect& clip, double alpha, std::vect
     if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
         if (!label->text().empty() && label->textColor().alpha() > 0 && !visible.isEmpty()) {
             out.push_back({label->text(), visible});
+        }
+    }
+    // A segmented control draws its titles itself, with no label to find; a person still reads them.
+    if (auto* segments = dynamic_cast<const ui::SegmentedControl*>(&view)) {
+        for (int i = 0; i < segments->numberOfSegments(); ++i) {
+            ui::Rect segment = view.convertRectTo(segments->segmentFrame(i), nullptr).intersection(clip);
+            if (!segments->titleForSegment(i).empty() && !segment.isEmpty()) {
+                out.push_back({segments->titleForSegment(i), segment});
+            }
         }
     }
     ui::Rect childClip = view.clipsToBounds() ? visible : clip;
