@@ -1,21 +1,12 @@
 #include "platform/ui/CollectionView.h"
 
 #include "platform/ui/Event.h"
+#include "platform/ui/ScopedFlag.h"
 
 #include <algorithm>
 #include <set>
 
 namespace ui {
-
-namespace {
-
-struct FlagGuard {
-    bool& flag;
-    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
-    ~FlagGuard() { flag = false; }
-};
-
-} // namespace
 
 CollectionView::CollectionView(const Rect& frame, std::shared_ptr<CollectionViewFlowLayout> layout)
     : ScrollView(frame), m_layout(layout ? std::move(layout) : std::make_shared<CollectionViewFlowLayout>())
@@ -45,12 +36,12 @@ void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate)
 
 void CollectionView::registerNib(const std::string& nibName, const std::string& identifier)
 {
-    m_cellReuse.registerNib(nibName, identifier);
+    m_cells.registerNib(nibName, identifier);
 }
 
 void CollectionView::registerClass(const std::string& identifier, ReuseQueue<CollectionViewCell>::Factory factory)
 {
-    m_cellReuse.registerClass(identifier, std::move(factory));
+    m_cells.registerClass(identifier, std::move(factory));
 }
 
 void CollectionView::registerNibForSupplementaryView(const std::string& nibName, const std::string& kind,
@@ -67,7 +58,7 @@ void CollectionView::registerClassForSupplementaryView(const std::string& kind, 
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, const IndexPath&)
 {
-    return m_cellReuse.dequeue(identifier);
+    return m_cells.dequeue(identifier);
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind,
@@ -79,17 +70,6 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
     auto view = it->second.dequeue(identifier);
     if (view) view->setAlpha(1);
     return view;
-}
-
-void CollectionView::recycleCell(const IndexPath& indexPath)
-{
-    auto it = m_visible.find(indexPath);
-    if (it == m_visible.end()) return;
-    auto cell = it->second;
-    m_visible.erase(it);
-    cell->setHighlighted(false);
-    cell->removeFromSuperview();
-    m_cellReuse.enqueue(cell);
 }
 
 void CollectionView::recycleSupplementary(const SupplementaryKey& key)
@@ -129,9 +109,7 @@ int CollectionView::numberOfItemsInSection(int section)
 
 void CollectionView::reloadData()
 {
-    std::vector<IndexPath> cells;
-    for (auto& [ip, cell] : m_visible) cells.push_back(ip);
-    for (auto& ip : cells) recycleCell(ip);
+    m_cells.recycleAll();
     std::vector<SupplementaryKey> supplementary;
     for (auto& [key, view] : m_visibleSupplementary) supplementary.push_back(key);
     for (auto& key : supplementary) recycleSupplementary(key);
@@ -154,7 +132,7 @@ void CollectionView::contentOffsetDidChange() { layoutItems(); }
 void CollectionView::layoutItems()
 {
     if (m_inLayout) return;
-    FlagGuard guard(m_inLayout);
+    ScopedFlag guard(m_inLayout);
     if (!m_loaded) reloadCounts();
     m_layout->prepare(*this);
     setContentSize(m_layout->contentSize());
@@ -181,11 +159,7 @@ void CollectionView::layoutItems()
     // Views leaving the view are free for reuse before new ones are asked for.
     std::set<IndexPath> shown;
     for (auto& item : items) shown.insert(item.first);
-    std::vector<IndexPath> gone;
-    for (auto& [ip, cell] : m_visible) {
-        if (!shown.count(ip)) gone.push_back(ip);
-    }
-    for (auto& ip : gone) recycleCell(ip);
+    m_cells.recycleAllExcept(shown);
     std::set<SupplementaryKey> shownSupplementary;
     for (auto& s : supplementary) shownSupplementary.insert(s.first);
     std::vector<SupplementaryKey> goneSupplementary;
@@ -197,16 +171,8 @@ void CollectionView::layoutItems()
 
     for (auto& [key, frame] : supplementary) showSupplementary(key.first, key.second, frame);
     for (auto& [ip, frame] : items) {
-        auto it = m_visible.find(ip);
-        if (it != m_visible.end()) {
-            it->second->setFrame(frame);
-            continue;
-        }
-        auto cell = source->cellForItemAtIndexPath(*this, ip);
-        if (!cell) cell = std::make_shared<CollectionViewCell>();
-        m_visible[ip] = cell;
-        if (cell->superview() != this) addSubview(cell);
-        Animator::performWithoutAnimation([&] { cell->setFrame(frame); });
+        auto cell = m_cells.show(*this, ip, frame, [&] { return source->cellForItemAtIndexPath(*this, ip); });
+        if (!cell) continue;
         bool selected = std::find(m_selected.begin(), m_selected.end(), ip) != m_selected.end();
         cell->setSelected(selected);
     }
@@ -230,23 +196,12 @@ void CollectionView::showSupplementary(const std::string& kind, int section, con
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& indexPath) const
 {
-    auto it = m_visible.find(indexPath);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_cells.cellAt(indexPath);
 }
 
-std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const
-{
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (auto& [ip, cell] : m_visible) cells.push_back(cell);
-    return cells;
-}
+std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const { return m_cells.cells(); }
 
-std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const
-{
-    std::vector<IndexPath> paths;
-    for (auto& [ip, cell] : m_visible) paths.push_back(ip);
-    return paths;
-}
+std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const { return m_cells.indexPaths(); }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point)
 {
@@ -263,10 +218,7 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point)
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const
 {
-    for (auto& [ip, c] : m_visible) {
-        if (c.get() == cell) return ip;
-    }
-    return std::nullopt;
+    return m_cells.indexPathOf(cell);
 }
 
 Rect CollectionView::frameForItemAtIndexPath(const IndexPath& indexPath)
@@ -304,36 +256,12 @@ void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool)
 
 void CollectionView::applyUpdates()
 {
-    auto deleted = std::exchange(m_pendingDeleted, {});
-    auto inserted = std::exchange(m_pendingInserted, {});
-    auto reloaded = std::exchange(m_pendingReloaded, {});
-    if (deleted.empty() && inserted.empty() && reloaded.empty()) return;
-    std::sort(deleted.begin(), deleted.end());
-    std::sort(inserted.begin(), inserted.end());
-    auto map = [&](const IndexPath& ip) -> std::optional<IndexPath> {
-        if (std::binary_search(deleted.begin(), deleted.end(), ip)) return std::nullopt;
-        if (std::find(reloaded.begin(), reloaded.end(), ip) != reloaded.end()) return std::nullopt;
-        int row = ip.row;
-        for (auto& d : deleted) {
-            if (d.section == ip.section && d.row < ip.row) --row;
-        }
-        for (auto& i : inserted) {
-            if (i.section == ip.section && i.row <= row) ++row;
-        }
-        return IndexPath{ip.section, row};
-    };
-    auto oldVisible = std::exchange(m_visible, {});
-    for (auto& [ip, cell] : oldVisible) {
-        if (auto to = map(ip)) {
-            m_visible[*to] = cell;
-        } else {
-            cell->removeFromSuperview();
-            m_cellReuse.enqueue(cell);
-        }
-    }
+    if (m_pending.empty()) return;
+    IndexPathUpdates batch = m_pending.take();
+    m_cells.placeRemapped(m_cells.takeVisible(), [&](const IndexPath& ip) { return batch.map(ip); });
     std::vector<IndexPath> selected;
     for (auto& ip : m_selected) {
-        if (auto to = map(ip)) selected.push_back(*to);
+        if (auto to = batch.map(ip)) selected.push_back(*to);
     }
     m_selected = selected;
     m_pressed.reset();
@@ -344,19 +272,19 @@ void CollectionView::applyUpdates()
 
 void CollectionView::deleteItemsAtIndexPaths(const std::vector<IndexPath>& indexPaths)
 {
-    m_pendingDeleted.insert(m_pendingDeleted.end(), indexPaths.begin(), indexPaths.end());
+    m_pending.addDeleted(indexPaths);
     if (m_updateDepth == 0) applyUpdates();
 }
 
 void CollectionView::insertItemsAtIndexPaths(const std::vector<IndexPath>& indexPaths)
 {
-    m_pendingInserted.insert(m_pendingInserted.end(), indexPaths.begin(), indexPaths.end());
+    m_pending.addInserted(indexPaths);
     if (m_updateDepth == 0) applyUpdates();
 }
 
 void CollectionView::reloadItemsAtIndexPaths(const std::vector<IndexPath>& indexPaths)
 {
-    m_pendingReloaded.insert(m_pendingReloaded.end(), indexPaths.begin(), indexPaths.end());
+    m_pending.addReloaded(indexPaths);
     if (m_updateDepth == 0) applyUpdates();
 }
 

@@ -4,6 +4,8 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/IndexPathUpdates.h"
+#include "platform/ui/ReusableCellHost.h"
 #include "platform/ui/ReuseQueue.h"
 #include "platform/ui/ScrollView.h"
 
@@ -88,7 +90,6 @@ private:
 
     void reloadCounts();
     void layoutItems();
-    void recycleCell(const IndexPath& indexPath);
     void recycleSupplementary(const SupplementaryKey& key);
     void showSupplementary(const std::string& kind, int section, const Rect& frame);
     void applyUpdates();
@@ -97,16 +98,14 @@ private:
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_delegate;
     bool m_allowsSelection = true;
-    ReuseQueue<CollectionViewCell> m_cellReuse;
+    // A cell scrolled away mid-press must not come back highlighted.
+    ReusableCellHost<CollectionViewCell> m_cells{[](CollectionViewCell& cell) { cell.setHighlighted(false); }};
     std::map<std::string, ReuseQueue<CollectionReusableView>> m_supplementaryReuse;
     std::vector<int> m_counts;
     bool m_loaded = false;
     bool m_inLayout = false;
     int m_updateDepth = 0;
-    std::vector<IndexPath> m_pendingDeleted;
-    std::vector<IndexPath> m_pendingInserted;
-    std::vector<IndexPath> m_pendingReloaded;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visible;
+    IndexPathUpdates m_pending;
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> m_visibleSupplementary;
     std::vector<IndexPath> m_selected;
     std::optional<IndexPath> m_pressed;

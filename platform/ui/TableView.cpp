@@ -1,23 +1,13 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/Event.h"
+#include "platform/ui/ScopedFlag.h"
 
 #include <algorithm>
 #include <set>
 #include <utility>
 
 namespace ui {
-
-namespace {
-
-// Keeps a flag set for the length of a scope (re-entrant layout guard).
-struct FlagGuard {
-    bool& flag;
-    explicit FlagGuard(bool& f) : flag(f) { flag = true; }
-    ~FlagGuard() { flag = false; }
-};
-
-} // namespace
 
 TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame), m_style(style)
 {
@@ -89,33 +79,22 @@ void TableView::setSeparatorColor(const Color& color)
 
 void TableView::registerNib(const std::string& nibName, const std::string& identifier)
 {
-    m_reuse.registerNib(nibName, identifier);
+    m_cells.registerNib(nibName, identifier);
 }
 
 void TableView::registerClass(const std::string& identifier, ReuseQueue<TableViewCell>::Factory factory)
 {
-    m_reuse.registerClass(identifier, std::move(factory));
+    m_cells.registerClass(identifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier)
 {
-    return m_reuse.dequeue(identifier);
+    return m_cells.dequeue(identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier, const IndexPath&)
 {
-    return m_reuse.dequeue(identifier);
-}
-
-void TableView::recycle(const IndexPath& indexPath)
-{
-    auto it = m_visible.find(indexPath);
-    if (it == m_visible.end()) return;
-    auto cell = it->second;
-    m_visible.erase(it);
-    cell->setHighlighted(false, false);
-    cell->removeFromSuperview();
-    m_reuse.enqueue(cell);
+    return m_cells.dequeue(identifier);
 }
 
 // ---- Structure and heights
@@ -217,7 +196,7 @@ void TableView::contentOffsetDidChange() { layoutRows(); }
 void TableView::layoutRows()
 {
     if (m_inLayout) return;
-    FlagGuard guard(m_inLayout);
+    ScopedFlag guard(m_inLayout);
     if (!m_loaded) reloadStructure();
     auto source = m_dataSource.lock();
     Rect visible = bounds();
@@ -260,24 +239,11 @@ void TableView::layoutRows()
 
     std::set<IndexPath> shown;
     for (auto& row : rows) shown.insert(row.first);
-    std::vector<IndexPath> gone;
-    for (auto& [ip, cell] : m_visible) {
-        if (!shown.count(ip)) gone.push_back(ip);
-    }
-    for (auto& ip : gone) recycle(ip);
+    m_cells.recycleAllExcept(shown);
     if (!source) return;
     for (auto& [ip, rowRect] : rows) {
-        auto it = m_visible.find(ip);
-        if (it != m_visible.end()) {
-            it->second->setFrame(rowRect);
-            continue;
-        }
-        auto cell = source->cellForRowAtIndexPath(*this, ip);
-        if (!cell) cell = std::make_shared<TableViewCell>();
-        m_visible[ip] = cell;
-        if (cell->superview() != this) addSubview(cell);
-        // A cell coming into view is placed at once, not animated from elsewhere.
-        Animator::performWithoutAnimation([&] { cell->setFrame(rowRect); });
+        auto cell = m_cells.show(*this, ip, rowRect, [&] { return source->cellForRowAtIndexPath(*this, ip); });
+        if (!cell) continue;
         bool selected = m_selected && *m_selected == ip;
         if (cell->isSelected() != selected) cell->setSelected(selected, false);
         if (auto delegate = m_delegate.lock()) delegate->willDisplayCell(*this, *cell, ip);
@@ -286,9 +252,7 @@ void TableView::layoutRows()
 
 void TableView::reloadData()
 {
-    std::vector<IndexPath> all;
-    for (auto& [ip, cell] : m_visible) all.push_back(ip);
-    for (auto& ip : all) recycle(ip);
+    m_cells.recycleAll();
     m_selected.reset();
     m_pressed.reset();
     reloadStructure();
@@ -310,30 +274,16 @@ int TableView::numberOfRowsInSection(int section)
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const
 {
-    auto it = m_visible.find(indexPath);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_cells.cellAt(indexPath);
 }
 
-std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const
-{
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (auto& [ip, cell] : m_visible) cells.push_back(cell);
-    return cells;
-}
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const { return m_cells.cells(); }
 
-std::vector<IndexPath> TableView::indexPathsForVisibleRows() const
-{
-    std::vector<IndexPath> paths;
-    for (auto& [ip, cell] : m_visible) paths.push_back(ip);
-    return paths;
-}
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const { return m_cells.indexPaths(); }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const
 {
-    for (auto& [ip, c] : m_visible) {
-        if (c.get() == cell) return ip;
-    }
-    return std::nullopt;
+    return m_cells.indexPathOf(cell);
 }
 
 Rect TableView::rectForRowAtIndexPath(const IndexPath& indexPath)
@@ -434,8 +384,7 @@ void TableView::remapRows(const std::function<std::optional<IndexPath>(const Ind
                           const std::vector<IndexPath>& inserted)
 {
     auto oldSections = m_sections;
-    auto oldVisible = m_visible;
-    m_visible.clear();
+    auto oldVisible = m_cells.takeVisible();
     // Header and footer views stay with their sections.
     for (auto& section : m_sections) {
         section.header.reset();
@@ -467,64 +416,37 @@ void TableView::remapRows(const std::function<std::optional<IndexPath>(const Ind
             }
         }
     }
-    for (auto& [ip, cell] : oldVisible) {
-        auto to = map(ip);
-        if (to) {
-            m_visible[*to] = cell;
-        } else {
-            cell->removeFromSuperview();
-            m_reuse.enqueue(cell);
-        }
-    }
+    m_cells.placeRemapped(oldVisible, map);
     if (m_selected) m_selected = map(*m_selected);
     m_pressed.reset();
 }
 
 void TableView::applyUpdates()
 {
-    auto deleted = std::exchange(m_pendingDeleted, {});
-    auto inserted = std::exchange(m_pendingInserted, {});
-    auto reloadedList = std::exchange(m_pendingReloaded, {});
-    if (deleted.empty() && inserted.empty() && reloadedList.empty()) return;
-    std::sort(deleted.begin(), deleted.end());
-    std::sort(inserted.begin(), inserted.end());
-    std::set<IndexPath> reloaded(reloadedList.begin(), reloadedList.end());
-    auto shifted = [&](const IndexPath& ip) {
-        int row = ip.row;
-        for (auto& d : deleted) {
-            if (d.section == ip.section && d.row < ip.row) --row;
-        }
-        for (auto& i : inserted) {
-            if (i.section == ip.section && i.row <= row) ++row;
-        }
-        return IndexPath{ip.section, row};
-    };
-    auto map = [&](const IndexPath& ip) -> std::optional<IndexPath> {
-        if (reloaded.count(ip) || std::binary_search(deleted.begin(), deleted.end(), ip)) return std::nullopt;
-        return shifted(ip);
-    };
+    if (m_pending.empty()) return;
+    IndexPathUpdates batch = m_pending.take();
     // A reloaded row keeps its place but gets a fresh cell and height.
-    std::vector<IndexPath> fresh = inserted;
-    for (auto& r : reloaded) fresh.push_back(shifted(r));
-    remapRows(map, fresh);
+    std::vector<IndexPath> fresh = batch.inserted();
+    for (auto& r : batch.reloaded()) fresh.push_back(batch.shifted(r));
+    remapRows([&](const IndexPath& ip) { return batch.map(ip); }, fresh);
     View::animate(kUpdateAnimationDuration, [&] { layoutRows(); });
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
 {
-    m_pendingDeleted.insert(m_pendingDeleted.end(), indexPaths.begin(), indexPaths.end());
+    m_pending.addDeleted(indexPaths);
     if (m_updateDepth == 0) applyUpdates();
 }
 
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
 {
-    m_pendingInserted.insert(m_pendingInserted.end(), indexPaths.begin(), indexPaths.end());
+    m_pending.addInserted(indexPaths);
     if (m_updateDepth == 0) applyUpdates();
 }
 
 void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation)
 {
-    m_pendingReloaded.insert(m_pendingReloaded.end(), indexPaths.begin(), indexPaths.end());
+    m_pending.addReloaded(indexPaths);
     if (m_updateDepth == 0) applyUpdates();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/ui/ReuseQueue.h"
+#include "platform/ui/IndexPathUpdates.h"
+#include "platform/ui/ReusableCellHost.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -65,7 +66,7 @@ public:
     void registerClass(const std::string& identifier, ReuseQueue<TableViewCell>::Factory factory);
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier);
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& identifier, const IndexPath& indexPath);
-    std::size_t reusableCellCount() const { return m_reuse.waitingCount(); }
+    std::size_t reusableCellCount() const { return m_cells.waitingCount(); }
 
     // ---- Data.
     void reloadData();
@@ -124,7 +125,6 @@ private:
     double resolveHeight(int section, int row);
     void layoutRows();
     double contentHeight() const;
-    void recycle(const IndexPath& indexPath);
     void remapRows(const std::function<std::optional<IndexPath>(const IndexPath&)>& map,
                    const std::vector<IndexPath>& inserted);
     void applyUpdates();
@@ -143,17 +143,14 @@ private:
     EdgeInsets m_separatorInset{0, 15, 0, 0};
     bool m_allowsSelection = true;
 
-    ReuseQueue<TableViewCell> m_reuse;
+    // A cell scrolled away mid-press must not come back highlighted.
+    ReusableCellHost<TableViewCell> m_cells{[](TableViewCell& cell) { cell.setHighlighted(false, false); }};
     std::vector<Section> m_sections;
     bool m_loaded = false;
     bool m_inLayout = false;
     int m_updateDepth = 0;
-    // Changes collected between beginUpdates and endUpdates: deletions and reloads in the old
-    // numbering, insertions in the new one.
-    std::vector<IndexPath> m_pendingDeleted;
-    std::vector<IndexPath> m_pendingInserted;
-    std::vector<IndexPath> m_pendingReloaded;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visible;
+    // Changes collected between beginUpdates and endUpdates.
+    IndexPathUpdates m_pending;
     std::optional<IndexPath> m_selected;
     std::optional<IndexPath> m_pressed;
 };

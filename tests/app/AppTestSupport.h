@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
 #include "support/TempHome.h"
+#include "support/ScreenTestState.h"
 
 #include <gtest/gtest.h>
 
@@ -60,17 +61,8 @@ protected:
 
     static void resetProcessState()
     {
-        foundation::RunLoop::main().reset();
-        foundation::RunLoop::main().useManualClock();
-        foundation::RunLoop::main().setCurrentMode(foundation::RunLoopMode::Default);
-        ui::Screen::main().reset();
-        ui::Application::shared().reset();
-        if (auto first = ui::Responder::firstResponder()) first->resignFirstResponder();
-        foundation::Settings::shared().reset();
+        testsupport::resetScreenState();
         kit::SocialKit::shared().reset();
-        kit::ProgressHUD::shared()->dismiss();
-        net::URLCache::setShared(nullptr);
-        LKImageURLCache::resetStandardURLCache();
         ui::TabBarItem::setAppearanceTitleTextAttributes({}, ui::ControlStateNormal);
         ui::TabBarItem::setAppearanceTitleTextAttributes({}, ui::ControlStateSelected);
     }

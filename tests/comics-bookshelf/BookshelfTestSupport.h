@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
 #include "support/TempHome.h"
+#include "support/ScreenTestState.h"
 #include "tools/content-server/Catalogue.h"
 #include "tools/content-server/ContentServer.h"
 
@@ -146,16 +147,7 @@ protected:
 
     static void resetProcessState()
     {
-        foundation::RunLoop::main().reset();
-        foundation::RunLoop::main().useManualClock();
-        foundation::RunLoop::main().setCurrentMode(foundation::RunLoopMode::Default);
-        ui::Screen::main().reset();
-        ui::Application::shared().reset();
-        if (auto first = ui::Responder::firstResponder()) first->resignFirstResponder();
-        foundation::Settings::shared().reset();
-        kit::ProgressHUD::shared()->dismiss();
-        net::URLCache::setShared(nullptr);
-        LKImageURLCache::resetStandardURLCache();
+        testsupport::resetScreenState();
     }
 
     // The app's frame: another tab first, the bookshelf second and selected, each at the

@@ -7,23 +7,13 @@
 #include "comics/LKNomalCell.h"
 #include "comics/LKSearchViewController.h"
 
+using hometest::HomePageTest;
 using hometest::HomeScreenTest;
 
 namespace {
 
-class HomeNavigationTest : public HomeScreenTest {
+class HomeNavigationTest : public HomePageTest {
 protected:
-    void SetUp() override
-    {
-        HomeScreenTest::SetUp();
-        openHome();
-        waitForHomePage();
-    }
-    std::shared_ptr<LKHomeHeaderView> header(int section)
-    {
-        return std::dynamic_pointer_cast<LKHomeHeaderView>(
-            grid().supplementaryView(ui::CollectionView::kElementKindSectionHeader, section));
-    }
     bool rippleRunning() const
     {
         for (const auto& running : window->layer().runningTransitions()) {

@@ -9,25 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
+using hometest::HomePageTest;
 using hometest::HomeScreenTest;
 
 namespace {
 
 constexpr double kBanner = 225; // 0.6 of the 375-point screen
 
-class HomeScreenFilledTest : public HomeScreenTest {
+class HomeScreenFilledTest : public HomePageTest {
 protected:
-    void SetUp() override
-    {
-        HomeScreenTest::SetUp();
-        openHome();
-        waitForHomePage();
-    }
-    std::shared_ptr<LKHomeHeaderView> header(int section)
-    {
-        return std::dynamic_pointer_cast<LKHomeHeaderView>(
-            grid().supplementaryView(ui::CollectionView::kElementKindSectionHeader, section));
-    }
     const contentserver::Catalogue& catalogue() const { return server.catalogue(); }
 };
 

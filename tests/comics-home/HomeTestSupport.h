@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comics/LKHomeContentController.h"
+#include "comics/LKHomeHeaderView.h"
 #include "comics/LKHomeViewController.h"
 #include "data/LKHttpRequest.h"
 #include "platform/foundation/GlobalQueue.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "support/TempHome.h"
+#include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +45,7 @@ inline void resetProcessState()
     monitor.stopMonitoring();
     monitor.forceStatus(std::nullopt);
     foundation::GlobalQueue::shared().waitIdle();
-    foundation::RunLoop::main().reset();
-    foundation::RunLoop::main().useManualClock();
-    foundation::RunLoop::main().setCurrentMode(foundation::RunLoopMode::Default);
-    ui::Screen::main().reset();
-    ui::Application::shared().reset();
-    if (auto first = ui::Responder::firstResponder()) first->resignFirstResponder();
+    testsupport::resetUiState();
     foundation::Settings::shared().reset();
     kit::ProgressHUD::shared()->dismiss();
     kit::WebImageManager::shared().reset();
@@ -171,6 +168,22 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::TabBarController> tabs;
     std::shared_ptr<ui::Window> window;
+};
+
+// The home tab opened with the server's home page shown.
+class HomePageTest : public HomeScreenTest {
+protected:
+    void SetUp() override
+    {
+        HomeScreenTest::SetUp();
+        openHome();
+        waitForHomePage();
+    }
+    std::shared_ptr<LKHomeHeaderView> header(int section)
+    {
+        return std::dynamic_pointer_cast<LKHomeHeaderView>(
+            grid().supplementaryView(ui::CollectionView::kElementKindSectionHeader, section));
+    }
 };
 
 // ---- Home-page answers made by hand, for what the generated catalogue never sends.

@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
 #include "support/TempHome.h"
+#include "support/ScreenTestState.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/JsonShapes.h"
 
@@ -104,18 +105,9 @@ protected:
 
     static void resetProcessState()
     {
-        foundation::RunLoop::main().reset();
-        foundation::RunLoop::main().useManualClock();
-        foundation::RunLoop::main().setCurrentMode(foundation::RunLoopMode::Default);
-        ui::Screen::main().reset();
-        ui::Application::shared().reset();
-        if (auto first = ui::Responder::firstResponder()) first->resignFirstResponder();
-        foundation::Settings::shared().reset();
+        testsupport::resetScreenState();
         kit::SocialKit::shared().reset();
-        kit::ProgressHUD::shared()->dismiss();
         kit::WebImageManager::shared().reset();
-        net::URLCache::setShared(nullptr);
-        LKImageURLCache::resetStandardURLCache();
         LKHistoryManager::resetShared();
         LKCollectionManager::resetShared();
     }
