@@ -191,11 +191,11 @@ TEST_F(CatalogueTest, ImageKeysNameOnlyExistingImages)
         {"unknown/1", false, 0, 0},
     };
     for (const Case& c : cases) {
-        std::optional<ImageSpec> spec = catalogue().imageSpec(c.key);
-        ASSERT_EQ(spec.has_value(), c.exists) << c.key;
-        if (spec) {
-            EXPECT_EQ(spec->width, c.width) << c.key;
-            EXPECT_EQ(spec->height, c.height) << c.key;
+        std::optional<ImageSpec> drawing = catalogue().imageSpec(c.key);
+        ASSERT_EQ(drawing.has_value(), c.exists) << c.key;
+        if (drawing) {
+            EXPECT_EQ(drawing->width, c.width) << c.key;
+            EXPECT_EQ(drawing->height, c.height) << c.key;
         }
     }
 }

@@ -113,58 +113,58 @@ void paintPanelScene(cairo_t* cr, Random& random, double x, double y, double w, 
 
 } // namespace
 
-std::string Artwork::jpeg(const ImageSpec& spec)
+std::string Artwork::jpeg(const ImageSpec& drawing)
 {
-    if (spec.width <= 0 || spec.height <= 0)
+    if (drawing.width <= 0 || drawing.height <= 0)
         return {};
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, spec.width, spec.height), &cairo_surface_destroy);
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, drawing.width, drawing.height), &cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return {};
     cairo_t* cr = cairo_create(surface.get());
-    paint(cr, spec);
+    paint(cr, drawing);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return encode(surface.get());
 }
 
-void Artwork::paint(cairo_t* cr, const ImageSpec& spec)
+void Artwork::paint(cairo_t* cr, const ImageSpec& drawing)
 {
-    switch (spec.kind) {
-    case ImageKind::Cover: return paintCover(cr, spec);
-    case ImageKind::Banner: return paintBanner(cr, spec);
-    case ImageKind::CategoryIcon: return paintIcon(cr, spec);
-    case ImageKind::Page: return paintPage(cr, spec);
+    switch (drawing.kind) {
+    case ImageKind::Cover: return paintCover(cr, drawing);
+    case ImageKind::Banner: return paintBanner(cr, drawing);
+    case ImageKind::CategoryIcon: return paintIcon(cr, drawing);
+    case ImageKind::Page: return paintPage(cr, drawing);
     case ImageKind::Wallpaper:
     case ImageKind::WallpaperSmall:
-    case ImageKind::WallpaperLarge: return paintWallpaper(cr, spec);
+    case ImageKind::WallpaperLarge: return paintWallpaper(cr, drawing);
     case ImageKind::HeadlineCover:
     case ImageKind::HeadlinePicture:
-    case ImageKind::ArticlePicture: return paintLandscape(cr, spec);
+    case ImageKind::ArticlePicture: return paintLandscape(cr, drawing);
     case ImageKind::GameThumb:
     case ImageKind::GameLarge:
     case ImageKind::SeriesCover:
-    case ImageKind::EpisodeThumb: return paintVideoFrame(cr, spec);
+    case ImageKind::EpisodeThumb: return paintVideoFrame(cr, drawing);
     }
 }
 
-void Artwork::paintCover(cairo_t* cr, const ImageSpec& spec)
+void Artwork::paintCover(cairo_t* cr, const ImageSpec& drawing)
 {
-    Random random(spec.seed);
-    double w = spec.width, h = spec.height;
+    Random random(drawing.seed);
+    double w = drawing.width, h = drawing.height;
     double hue = random.range(0, 359);
     fillGradient(cr, w, h, hsv(hue, 0.55, 0.95), hsv(hue + 50, 0.8, 0.55), false);
     scatterBubbles(cr, random, w, h * 0.75, hue, 6);
     setColour(cr, hsv(hue + 200, 0.7, 0.3), 0.85);
     cairo_rectangle(cr, 0, h * 0.75, w, h * 0.25);
     cairo_fill(cr);
-    DigitPainter::drawOnPlate(cr, spec.label, w / 2, h * 0.875, h * 0.12);
+    DigitPainter::drawOnPlate(cr, drawing.label, w / 2, h * 0.875, h * 0.12);
 }
 
-void Artwork::paintBanner(cairo_t* cr, const ImageSpec& spec)
+void Artwork::paintBanner(cairo_t* cr, const ImageSpec& drawing)
 {
-    Random random(spec.seed);
-    double w = spec.width, h = spec.height;
+    Random random(drawing.seed);
+    double w = drawing.width, h = drawing.height;
     double hue = random.range(0, 359);
     fillGradient(cr, w, h, hsv(hue, 0.6, 0.95), hsv(hue + 90, 0.7, 0.6), true);
     cairo_set_line_width(cr, h * 0.05);
@@ -177,13 +177,13 @@ void Artwork::paintBanner(cairo_t* cr, const ImageSpec& spec)
     setColour(cr, hsv(hue + 30, 0.4, 1), 0.6);
     circle(cr, w * 0.7, h * 0.45, h * 0.32);
     cairo_fill(cr);
-    DigitPainter::drawOnPlate(cr, spec.label, w * 0.12, h * 0.8, h * 0.14);
+    DigitPainter::drawOnPlate(cr, drawing.label, w * 0.12, h * 0.8, h * 0.14);
 }
 
-void Artwork::paintIcon(cairo_t* cr, const ImageSpec& spec)
+void Artwork::paintIcon(cairo_t* cr, const ImageSpec& drawing)
 {
-    Random random(spec.seed);
-    double w = spec.width, h = spec.height;
+    Random random(drawing.seed);
+    double w = drawing.width, h = drawing.height;
     double hue = random.range(0, 359);
     fillGradient(cr, w, h, hsv(hue, 0.5, 1), hsv(hue + 30, 0.7, 0.8), false);
     for (int ring = 3; ring >= 1; --ring) {
@@ -191,13 +191,13 @@ void Artwork::paintIcon(cairo_t* cr, const ImageSpec& spec)
         circle(cr, w / 2, h / 2, std::min(w, h) * ring / 8.0);
         cairo_fill(cr);
     }
-    DigitPainter::drawOnPlate(cr, spec.label, w / 2, h / 2, h * 0.22);
+    DigitPainter::drawOnPlate(cr, drawing.label, w / 2, h / 2, h * 0.22);
 }
 
-void Artwork::paintPage(cairo_t* cr, const ImageSpec& spec)
+void Artwork::paintPage(cairo_t* cr, const ImageSpec& drawing)
 {
-    Random random(spec.seed);
-    double w = spec.width, h = spec.height;
+    Random random(drawing.seed);
+    double w = drawing.width, h = drawing.height;
     double margin = 24, gutter = 16;
     double footer = 90;
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -223,17 +223,17 @@ void Artwork::paintPage(cairo_t* cr, const ImageSpec& spec)
     }
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
     double digits = 56;
-    DigitPainter::draw(cr, spec.label, w - margin - DigitPainter::width(spec.label, digits), h - footer + (footer - digits) / 2, digits);
-    if (spec.smallLabel >= 0) {
+    DigitPainter::draw(cr, drawing.label, w - margin - DigitPainter::width(drawing.label, digits), h - footer + (footer - digits) / 2, digits);
+    if (drawing.smallLabel >= 0) {
         cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
-        DigitPainter::draw(cr, spec.smallLabel, margin, h - footer + (footer - 28) / 2, 28);
+        DigitPainter::draw(cr, drawing.smallLabel, margin, h - footer + (footer - 28) / 2, 28);
     }
 }
 
-void Artwork::paintWallpaper(cairo_t* cr, const ImageSpec& spec)
+void Artwork::paintWallpaper(cairo_t* cr, const ImageSpec& drawing)
 {
-    Random random(spec.seed);
-    double w = spec.width, h = spec.height;
+    Random random(drawing.seed);
+    double w = drawing.width, h = drawing.height;
     double hue = random.range(0, 359);
     fillGradient(cr, w, h, hsv(hue + 200, 0.7, 0.25), hsv(hue, 0.6, 0.9), false);
     for (int i = 0; i < 60; ++i) {
@@ -250,13 +250,13 @@ void Artwork::paintWallpaper(cairo_t* cr, const ImageSpec& spec)
         cairo_line_to(cr, w * i / 8, h * (0.7 + random.range(-8, 8) / 100.0));
     cairo_line_to(cr, w, h);
     cairo_fill(cr);
-    DigitPainter::drawOnPlate(cr, spec.label, w / 2, h * 0.9, w * 0.08);
+    DigitPainter::drawOnPlate(cr, drawing.label, w / 2, h * 0.9, w * 0.08);
 }
 
-void Artwork::paintLandscape(cairo_t* cr, const ImageSpec& spec)
+void Artwork::paintLandscape(cairo_t* cr, const ImageSpec& drawing)
 {
-    Random random(spec.seed);
-    double w = spec.width, h = spec.height;
+    Random random(drawing.seed);
+    double w = drawing.width, h = drawing.height;
     double hue = random.range(0, 359);
     fillGradient(cr, w, h, hsv(hue, 0.35, 1), hsv(hue + 20, 0.5, 0.85), false);
     setColour(cr, hsv(40, 0.6, 1));
@@ -270,13 +270,13 @@ void Artwork::paintLandscape(cairo_t* cr, const ImageSpec& spec)
         cairo_line_to(cr, w, h);
         cairo_fill(cr);
     }
-    DigitPainter::drawOnPlate(cr, spec.label, w * 0.85, h * 0.85, h * 0.1);
+    DigitPainter::drawOnPlate(cr, drawing.label, w * 0.85, h * 0.85, h * 0.1);
 }
 
-void Artwork::paintVideoFrame(cairo_t* cr, const ImageSpec& spec)
+void Artwork::paintVideoFrame(cairo_t* cr, const ImageSpec& drawing)
 {
-    Random random(spec.seed);
-    double w = spec.width, h = spec.height;
+    Random random(drawing.seed);
+    double w = drawing.width, h = drawing.height;
     double hue = random.range(0, 359);
     fillGradient(cr, w, h, hsv(hue, 0.7, 0.45), hsv(hue + 60, 0.8, 0.2), true);
     scatterBubbles(cr, random, w, h, hue, 5);
@@ -290,7 +290,7 @@ void Artwork::paintVideoFrame(cairo_t* cr, const ImageSpec& spec)
     cairo_line_to(cr, w / 2 - r * 0.35, h / 2 + r * 0.5);
     cairo_close_path(cr);
     cairo_fill(cr);
-    DigitPainter::drawOnPlate(cr, spec.label, w * 0.15, h * 0.82, h * 0.1);
+    DigitPainter::drawOnPlate(cr, drawing.label, w * 0.15, h * 0.82, h * 0.1);
 }
 
 std::string Artwork::encode(cairo_surface_t* surface)

@@ -213,10 +213,10 @@ std::optional<ImageSpec> Catalogue::imageSpec(const std::string& key) const
     if (variant == "-small")
         return std::nullopt;
     bool large = variant == "-large";
-    if (auto spec = comicImageSpec(kind, numbers); spec && !large)
-        return spec;
-    if (auto spec = newsImageSpec(kind, numbers, large))
-        return spec;
+    if (auto drawing = comicImageSpec(kind, numbers); drawing && !large)
+        return drawing;
+    if (auto drawing = newsImageSpec(kind, numbers, large))
+        return drawing;
     return videoImageSpec(kind, numbers, large);
 }
 

@@ -20,12 +20,12 @@ std::shared_ptr<const std::string> ImageStore::image(const std::string& key)
             return found->second->second;
         }
     }
-    std::optional<ImageSpec> spec = m_catalogue.imageSpec(key);
-    if (!spec)
+    std::optional<ImageSpec> drawing = m_catalogue.imageSpec(key);
+    if (!drawing)
         return nullptr;
     // Drawing happens outside the lock so that several pictures can be drawn at once; two requests
     // for the same new picture may both draw it, which costs time but gives the same bytes.
-    auto bytes = std::make_shared<const std::string>(Artwork::jpeg(*spec));
+    auto bytes = std::make_shared<const std::string>(Artwork::jpeg(*drawing));
     if (bytes->empty())
         return nullptr;
     remember(key, bytes);
