@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/LKColors.h"
 #include "platform/ui/TabBarController.h"
 
 #include <memory>
@@ -12,9 +13,9 @@ class LKTabBarController : public ui::TabBarController {
 public:
     static constexpr double kBackingHeight = 49;
 
-    static ui::Color backingColor() { return ui::Color::fromRGB255(24, 42, 53); }
-    static ui::Color normalTitleColor() { return ui::Color::fromRGB255(157, 157, 157); }
-    static ui::Color selectedTitleColor() { return ui::Color::fromRGB255(247, 97, 81); }
+    static ui::Color backingColor() { return LKColors::navy(); }
+    static ui::Color normalTitleColor() { return LKColors::inactiveGrey(); }
+    static ui::Color selectedTitleColor() { return LKColors::brandRed(); }
 
     using ui::TabBarController::TabBarController;
 

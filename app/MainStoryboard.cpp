@@ -2,6 +2,7 @@
 
 #include "account/LKMeViewController.h"
 #include "app/LaunchScreenViewController.h"
+#include "data/LKColors.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -15,7 +16,7 @@ std::shared_ptr<ui::View> buildLaunchScreen(ui::ViewController* owner)
 {
     ui::Rect screen = ui::Screen::main().bounds();
     auto root = std::make_shared<ui::View>(screen);
-    root->setBackgroundColor(ui::Color::fromRGB255(247, 97, 81));
+    root->setBackgroundColor(LKColors::brandRed());
     auto image = std::make_shared<ui::ImageView>(screen);
     image->setImage(ui::Image::named("launch_image"));
     image->setContentMode(ui::ContentMode::ScaleAspectFill);

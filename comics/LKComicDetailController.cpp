@@ -1,5 +1,7 @@
 #include "comics/LKComicDetailController.h"
 
+#include "data/LKColors.h"
+
 #include "comics/LKComicDisplayController.h"
 #include "comics/LKListCell.h"
 #include "data/KVB_View.h"
@@ -45,7 +47,6 @@ constexpr double kSmallButtonHeight = 26;
 constexpr double kHeadingHeight = 30;
 constexpr double kGap = 6;
 
-ui::Color navy() { return ui::Color::fromRGB255(24, 42, 53); }
 ui::Color textGrey() { return ui::Color::fromRGB255(110, 110, 110); }
 
 double screenWidth() { return ui::Screen::main().bounds().width(); }
@@ -104,7 +105,7 @@ void addHeader(ui::View& root, LKComicDetailController& owner)
 
     double infoWidth = width - kInfoLeft - kMargin;
     owner.setComicNameLabel(
-        addLabel(root, {kInfoLeft, kTop + 4, infoWidth, kNameHeight}, ui::Font::boldSystemFont(19), navy()));
+        addLabel(root, {kInfoLeft, kTop + 4, infoWidth, kNameHeight}, ui::Font::boldSystemFont(19), LKColors::navy()));
     ui::Font info = ui::Font::systemFont(14);
     owner.setAuthorLabel(addLabel(root, {kInfoLeft, kTop + 42, infoWidth, kInfoLineHeight}, info, textGrey()));
     owner.setStateLabel(addLabel(root, {kInfoLeft, kTop + 68, infoWidth, kInfoLineHeight}, info, textGrey()));
@@ -142,7 +143,7 @@ void addBody(ui::View& root, LKComicDetailController& owner)
     });
     owner.setMoreButton(more);
 
-    auto heading = addLabel(root, {kMargin, 0, 120, kHeadingHeight}, ui::Font::boldSystemFont(16), navy());
+    auto heading = addLabel(root, {kMargin, 0, 120, kHeadingHeight}, ui::Font::boldSystemFont(16), LKColors::navy());
     heading->setText("章节列表");
     std::weak_ptr<ui::Button> moreButton = more;
     auto headingTop = [moreButton] {

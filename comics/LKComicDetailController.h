@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LKChapterModel.h"
+#include "data/LKColors.h"
 #include "data/LKComicModel.h"
 #include "data/LKViewController.h"
 #include "platform/kit/SocialShareSheet.h"
@@ -38,7 +39,7 @@ public:
     static constexpr double kShareButtonSide = 30;
     static constexpr int kCollapsedIntroductionLines = 2;
 
-    static ui::Color greyColor() { return ui::Color::fromRGB255(157, 157, 157); }
+    static ui::Color greyColor() { return LKColors::inactiveGrey(); }
     static ui::Color markedColor() { return ui::Color::fromRGB255(69, 181, 54); }
 
     using LKViewController::LKViewController;

@@ -1,5 +1,7 @@
 #include "comics/LKComicListCell.h"
 
+#include "data/LKColors.h"
+
 #include "data/KVB_View.h"
 #include "data/LKViewController.h"
 #include "platform/kit/WebImage.h"
@@ -23,7 +25,6 @@ constexpr double kDetailSpacing = 28;
 constexpr double kNameFontSize = 18;
 constexpr double kDetailFontSize = 14;
 
-ui::Color navy() { return ui::Color::fromRGB255(24, 42, 53); }
 ui::Color grey() { return ui::Color::fromRGB255(120, 120, 120); }
 
 std::shared_ptr<ui::Label> makeLabel(ui::View& parent, double top, double height, const ui::Font& font,
@@ -54,7 +55,7 @@ std::shared_ptr<ui::View> buildCell(ui::ViewController*)
     content.addSubview(cover);
     cell->setIconImageView(cover);
 
-    auto name = makeLabel(content, kNameTop, kNameHeight, ui::Font::boldSystemFont(kNameFontSize), navy());
+    auto name = makeLabel(content, kNameTop, kNameHeight, ui::Font::boldSystemFont(kNameFontSize), LKColors::navy());
     cell->setComicNameLabel(name);
     ui::Font detail = ui::Font::systemFont(kDetailFontSize);
     cell->setComicPopularLabel(makeLabel(content, kDetailTop, kDetailHeight, detail, LKViewController::brandRed()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/LKColors.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
@@ -34,7 +35,7 @@ public:
     static constexpr double kTitleViewDrop = 7;
     static constexpr double kShadowRadius = 10;
 
-    static ui::Color brandRed() { return ui::Color::fromRGB255(247, 97, 81); }
+    static ui::Color brandRed() { return LKColors::brandRed(); }
 
     using ui::ViewController::ViewController;
 
