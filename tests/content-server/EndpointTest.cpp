@@ -340,14 +340,11 @@ TEST_F(EndpointTest, ArticlePagesLiveOnTheArticleHostOnly)
     EXPECT_EQ(m_client.get(Catalogue::articlePath(headline.id))->status, 404);
 }
 
-TEST_F(EndpointTest, VideoFilesFailCleanly)
+TEST_F(EndpointTest, VideoURLsNameTheServedVideoFiles)
 {
     json ranking = m_client.json("/api/mh/getGameVideoRanking.php" + kGameQuery + kImei + "&versionname=1.0.2&page=0&limit=1&type=1");
     std::string url = ranking[0]["url"];
-    ASSERT_EQ(url.rfind(server().baseURL(), 0), 0u);
-    httplib::Result result = m_client.get(url.substr(server().baseURL().size()));
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, 404);
+    EXPECT_EQ(url, server().baseURL() + Catalogue::gameVideoPath(std::stoi(text(ranking[0]["id"]))));
 }
 
 TEST_F(EndpointTest, CountsAndTargetsAreKeptPerPath)

@@ -1,6 +1,7 @@
 #include "tools/content-server/CatalogueGenerator.h"
 
 #include "tools/content-server/CatalogueWords.h"
+#include "tools/content-server/VideoClips.h"
 
 #include <algorithm>
 #include <chrono>
@@ -236,7 +237,9 @@ void CatalogueGenerator::makeGameVideos()
         video.title = game + "：" + m_random.pick(words::kVideoTopics) + " 第" + std::to_string(m_random.range(1, 60)) + "期";
         video.createTime = formatMinutes(minutes, false);
         minutes += m_random.range(0, 3) * 24 * 60;
-        video.duration = m_random.range(30, 1800);
+        // The draw is kept so that the rest of the catalogue stays as it was; the length is the served clip's.
+        m_random.range(30, 1800);
+        video.duration = VideoClips::durationOf(VideoClips::clipForGameVideo(id));
         char size[16];
         std::snprintf(size, sizeof size, "%d.%dM", m_random.range(3, 180), m_random.range(0, 9));
         video.size = size;
@@ -272,7 +275,8 @@ void CatalogueGenerator::makeAnimeSeries()
             episode.id = ++episodeId;
             episode.number = number;
             episode.title = "第" + std::to_string(number) + "集 " + m_random.pick(words::kEpisodeNames);
-            episode.duration = m_random.range(600, 1500);
+            m_random.range(600, 1500);
+            episode.duration = VideoClips::durationOf(VideoClips::clipForEpisode(episode.id));
             episode.favCount = m_random.range(0, 3000);
             episode.watchCount = m_random.range(100, 500000);
             series.episodes.push_back(std::move(episode));

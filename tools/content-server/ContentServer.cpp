@@ -9,6 +9,7 @@
 #include "tools/content-server/ImageStore.h"
 #include "tools/content-server/NewsRoutes.h"
 #include "tools/content-server/RequestLog.h"
+#include "tools/content-server/VideoFileRoutes.h"
 #include "tools/content-server/VideoRoutes.h"
 
 #include <chrono>
@@ -51,12 +52,14 @@ struct ContentServer::Impl {
         : options(std::move(o))
         , catalogue(CatalogueGenerator::generate(options.seed))
         , images(catalogue)
+        , clips(options.videoDirectory.empty() ? VideoClips::defaultDirectory() : std::filesystem::path(options.videoDirectory))
     {
     }
 
     Options options;
     Catalogue catalogue;
     ImageStore images;
+    VideoClips clips;
     FaultInjector faults;
     RequestLog log;
     std::unique_ptr<HttpListener> server;
@@ -67,6 +70,7 @@ struct ContentServer::Impl {
     std::unique_ptr<NewsRoutes> newsRoutes;
     std::unique_ptr<VideoRoutes> videoRoutes;
     std::unique_ptr<ImageRoutes> imageRoutes;
+    std::unique_ptr<VideoFileRoutes> videoFileRoutes;
     std::unique_ptr<ArticleRoutes> articleRoutes;
     int port = 0;
     int articlePort = 0;
@@ -78,6 +82,7 @@ struct ContentServer::Impl {
         newsRoutes = std::make_unique<NewsRoutes>(catalogue, base);
         videoRoutes = std::make_unique<VideoRoutes>(catalogue, base, DeviceIds{options.videoListImei, options.videoInfoImei});
         imageRoutes = std::make_unique<ImageRoutes>(images);
+        videoFileRoutes = std::make_unique<VideoFileRoutes>(catalogue, clips);
         articleRoutes = std::make_unique<ArticleRoutes>(catalogue, base);
 
         RouteTable table(*server, faults, log, base);
@@ -85,6 +90,7 @@ struct ContentServer::Impl {
         newsRoutes->install(table);
         videoRoutes->install(table);
         imageRoutes->install(table);
+        videoFileRoutes->install(table);
         table.addNotFound();
 
         RouteTable articleTable(*articleServer, faults, log, loopbackURL(articlePort));

@@ -13,6 +13,8 @@ struct Options {
     // Device identifiers the video endpoints insist on; empty accepts any value (the key must be sent).
     std::string videoListImei {};
     std::string videoInfoImei {};
+    // Where the video files are kept between starts; empty: VideoClips::defaultDirectory().
+    std::string videoDirectory {};
 };
 
 // The local content server: every endpoint the app calls, answered from a generated catalogue, on

@@ -15,8 +15,7 @@ struct DeviceIds {
     std::string videoInfo;
 };
 
-// The game-video and anime-video endpoints. The video files themselves are not served: their URLs
-// answer 404, which clients report as a video that cannot be loaded.
+// The game-video and anime-video endpoints (the video files are VideoFileRoutes').
 class VideoRoutes {
 public:
     VideoRoutes(const Catalogue& catalogue, std::string baseURL, DeviceIds deviceIds);

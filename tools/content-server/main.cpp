@@ -27,6 +27,9 @@
 //   /api/mh/getGameVideoRanking.php, getGameVideoInfo.php, getVideoClassification.php, getVideo.php
 //                                                               game and anime videos
 //   /img/...jpg                                                 covers, banners, pages, wallpapers, ...
+//   /video/game/<id>.mp4, /video/anime/<series>/<episode>.mp4   video files (range requests answered);
+//                                                               made with ffmpeg on first use and kept in
+//                                                               $LUMEKO_VIDEO_CACHE or ~/.cache/lumeko-content-server
 //   article host: /index.php/Index/zxdetail1/id/<newsId>.html   article pages
 
 #include "tools/content-server/ContentServer.h"
