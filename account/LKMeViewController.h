@@ -1,12 +1,11 @@
 #pragma once
 
-#include "data/LKViewController.h"
+#include "frame/LKTabRootViewController.h"
 
 // The Me tab's root screen, made from the scene "Me" of the storyboard "Main".
-class LKMeViewController : public LKViewController {
+class LKMeViewController : public LKTabRootViewController {
 public:
-    using LKViewController::LKViewController;
+    using LKTabRootViewController::LKTabRootViewController;
 
     void viewDidLoad() override;
-    void viewDidDisappear(bool animated) override;
 };

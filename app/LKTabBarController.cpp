@@ -25,8 +25,6 @@ void LKTabBarController::viewDidLoad()
     setUpTabBar();
 }
 
-void LKTabBarController::didReceiveMemoryWarning() { ui::TabBarController::didReceiveMemoryWarning(); }
-
 void LKTabBarController::setUpTabBar()
 {
     addChildContrller(std::make_shared<LKHomeViewController>(), "首页", "tabADeselected", "tabASelected");

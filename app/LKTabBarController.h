@@ -20,7 +20,6 @@ public:
     using ui::TabBarController::TabBarController;
 
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
     void setUpTabBar();
     void addChildContrller(const std::shared_ptr<ui::ViewController>& controller, const std::string& title,
                            const std::string& normalImage, const std::string& selectedImage);

@@ -11,8 +11,6 @@ void LaunchScreenViewController::viewDidLoad()
     launchImageTransition(launchScreen());
 }
 
-void LaunchScreenViewController::didReceiveMemoryWarning() { ui::ViewController::didReceiveMemoryWarning(); }
-
 void LaunchScreenViewController::launchImageTransition(const std::shared_ptr<ui::ImageView>& imageView)
 {
     if (imageView) imageView->setAlpha(kStartAlpha);

@@ -18,7 +18,6 @@ public:
     ~LaunchScreenViewController() override;
 
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
     void launchImageTransition(const std::shared_ptr<ui::ImageView>& imageView);
 
     std::shared_ptr<ui::ImageView> launchScreen() const { return m_launchScreen.lock(); }

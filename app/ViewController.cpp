@@ -16,8 +16,6 @@ void ViewController::viewDidLoad()
     initUI();
 }
 
-void ViewController::didReceiveMemoryWarning() { ui::ViewController::didReceiveMemoryWarning(); }
-
 void ViewController::initUI()
 {
     ui::Size screen = ui::Screen::main().size();

@@ -12,7 +12,6 @@ public:
     using ui::ViewController::ViewController;
 
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
     void initUI();
     void pushToHomePage();
 };

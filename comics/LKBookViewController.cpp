@@ -2,8 +2,8 @@
 
 #include "comics/LKCollectionController.h"
 #include "comics/LKComicListController.h"
+#include "frame/LKServerAddress.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
@@ -24,20 +24,9 @@ void LKBookViewController::viewWillAppear(bool animated)
     if (m_historyController) m_historyController->initCollectionData();
 }
 
-void LKBookViewController::viewDidDisappear(bool animated)
-{
-    LKViewController::viewDidDisappear(animated);
-    // A tab root keeps the tab bar: only the screens pushed above it hide it.
-    setHidesBottomBarWhenPushed(false);
-}
-
-void LKBookViewController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
-
 std::string LKBookViewController::rankingListUrl()
 {
-    std::string base = foundation::Settings::shared().value(foundation::Settings::kServerBaseURL);
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + kRankingPath;
+    return LKServerAddress::urlWithPath(kRankingPath);
 }
 
 void LKBookViewController::initUI()

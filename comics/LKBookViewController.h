@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/LKViewController.h"
+#include "frame/LKTabRootViewController.h"
 #include "platform/ui/SegmentedControl.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ class LKComicListController;
 // child screens, the favourites grid, the ranking list and the history grid, shows one at a
 // time below its navigation view and switches between them with a segmented control in the
 // middle of that view. Every time it comes on screen it refills both grids from their stores.
-class LKBookViewController : public LKViewController {
+class LKBookViewController : public LKTabRootViewController {
 public:
     static constexpr const char* kRankingPath =
         "/api/mh/getCartoonRankingMore.php?type=4&page=PageNumber&limit=12&os=ios";
@@ -31,8 +31,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewDidDisappear(bool animated) override;
-    void didReceiveMemoryWarning() override;
 
     // The switch in the navigation view, made and put there on first access.
     std::shared_ptr<ui::SegmentedControl> segment();

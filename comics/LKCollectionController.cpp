@@ -4,9 +4,8 @@
 #include "comics/LKNomalCell.h"
 #include "data/LKCollectionManager.h"
 #include "data/LKHistoryManager.h"
-#include "platform/foundation/GlobalQueue.h"
+#include "frame/LKMainQueueHop.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
@@ -59,10 +58,6 @@ void LKCollectionController::viewDidLoad()
     initCollectionData();
 }
 
-void LKCollectionController::viewWillAppear(bool animated) { LKViewController::viewWillAppear(animated); }
-
-void LKCollectionController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
-
 void LKCollectionController::initUI()
 {
     setNavigationAlpha(0);
@@ -96,14 +91,11 @@ void LKCollectionController::initCollectionData()
 
 void LKCollectionController::reloadData()
 {
-    // The queued work keeps the screen until it has run. The background hop hands its
-    // reference on to the main-queue task, so the screen is never released off the main thread.
-    auto self = sharedAs<LKCollectionController>();
-    foundation::GlobalQueue::shared().async([self = std::move(self)]() mutable {
-        foundation::RunLoop::main().post([self = std::move(self)] {
-            if (auto grid = self->collectionView()) grid->reloadData();
-        });
-    });
+    // The queued work keeps the screen until it has run.
+    LKMainQueueHop::run<LKCollectionController>(sharedAs<LKCollectionController>(), LKMainQueueHop::Hold::Strong,
+                                                [](LKCollectionController& self) {
+                                                    if (auto grid = self.collectionView()) grid->reloadData();
+                                                });
 }
 
 std::shared_ptr<LKComicModel> LKCollectionController::recordAt(const ui::IndexPath& indexPath) const

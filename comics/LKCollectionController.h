@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/LKComicModel.h"
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/GestureRecognizer.h"
 
@@ -45,8 +45,6 @@ public:
     ~LKCollectionController() override;
 
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void didReceiveMemoryWarning() override;
 
     std::int64_t type() const { return m_type; }
     void setType(std::int64_t type) { m_type = type; }

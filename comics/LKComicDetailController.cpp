@@ -1,14 +1,14 @@
 #include "comics/LKComicDetailController.h"
 
-#include "data/LKColors.h"
-
 #include "comics/LKComicDisplayController.h"
 #include "comics/LKListCell.h"
 #include "data/KVB_View.h"
 #include "data/LKCollectionManager.h"
+#include "data/LKColors.h"
 #include "data/LKHistoryManager.h"
 #include "data/LKHttpRequest.h"
-#include "platform/foundation/GlobalQueue.h"
+#include "frame/LKMainQueueHop.h"
+#include "frame/LKServerAddress.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -221,8 +221,6 @@ void LKComicDetailController::viewWillAppear(bool animated)
     initReadButton();
 }
 
-void LKComicDetailController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
-
 void LKComicDetailController::initUI()
 {
     setNavigationTitleText(kTitle);
@@ -259,9 +257,8 @@ void LKComicDetailController::initUI()
 
 void LKComicDetailController::getCartoonInfo()
 {
-    std::string url = foundation::Settings::shared().value(foundation::Settings::kServerBaseURL) +
-                      foundation::fillTemplate(kCartoonInfoTemplate,
-                                               {{"CartoonId", orEmpty(m_comicModel).comic_id().value_or("")}});
+    std::string url = LKServerAddress::urlWithPath(foundation::fillTemplate(
+        kCartoonInfoTemplate, {{"CartoonId", orEmpty(m_comicModel).comic_id().value_or("")}}));
     std::weak_ptr<LKComicDetailController> weak = sharedAs<LKComicDetailController>();
     LKHttpRequest::getDataWithURL(
         url, nullptr,
@@ -303,16 +300,10 @@ void LKComicDetailController::updateMarkButton()
 
 void LKComicDetailController::tableViewReloadDataDispatchAsync()
 {
-    std::weak_ptr<LKComicDetailController> weak = sharedAs<LKComicDetailController>();
-    // The background step only passes the weak reference on: the screen is never released
-    // off the main thread.
-    foundation::GlobalQueue::shared().async([weak] {
-        foundation::RunLoop::main().post([weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto table = self->listTableView()) table->reloadData();
-        });
-    });
+    LKMainQueueHop::run<LKComicDetailController>(sharedAs<LKComicDetailController>(), LKMainQueueHop::Hold::Weak,
+                                                  [](LKComicDetailController& self) {
+                                                      if (auto table = self.listTableView()) table->reloadData();
+                                                  });
 }
 
 std::size_t LKComicDetailController::chapterCount() const

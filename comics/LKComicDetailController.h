@@ -3,7 +3,7 @@
 #include "data/LKChapterModel.h"
 #include "data/LKColors.h"
 #include "data/LKComicModel.h"
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/kit/SocialShareSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -47,7 +47,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void didReceiveMemoryWarning() override;
 
     void initUI();
     void getCartoonInfo();

@@ -4,9 +4,9 @@
 #include "data/KVBWebCache.h"
 #include "data/LKHistoryManager.h"
 #include "data/LKHttpRequest.h"
+#include "frame/LKServerAddress.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/ui/Button.h"
@@ -73,8 +73,6 @@ void LKComicDisplayController::viewWillDisappear(bool animated)
     LKViewController::viewWillDisappear(animated);
     if (auto* navigation = navigationController()) navigation->navigationBar().setBarStyle(ui::BarStyle::Default);
 }
-
-void LKComicDisplayController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
 
 std::shared_ptr<LKChapterModel> LKComicDisplayController::openChapter() const
 {
@@ -176,10 +174,9 @@ void LKComicDisplayController::getChapterData()
 {
     auto chapter = openChapter();
     if (!chapter) return;
-    std::string url = foundation::Settings::shared().value(foundation::Settings::kServerBaseURL) +
-                      foundation::fillTemplate(kChapterURLTemplate,
-                                               {{"ComicId", m_detailComicModel->comic_id().value_or("")},
-                                                {"ChapterNumber", chapter->number().value_or("")}});
+    std::string url = LKServerAddress::urlWithPath(
+        foundation::fillTemplate(kChapterURLTemplate, {{"ComicId", m_detailComicModel->comic_id().value_or("")},
+                                                       {"ChapterNumber", chapter->number().value_or("")}}));
     std::weak_ptr<LKComicDisplayController> weak = sharedAs<LKComicDisplayController>();
     LKHttpRequest::getDataWithURL(
         url, nullptr,

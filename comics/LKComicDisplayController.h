@@ -2,7 +2,7 @@
 
 #include "data/LKComicItemModel.h"
 #include "data/LKComicModel.h"
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/kit/WebImageMemoryCache.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -66,7 +66,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void didReceiveMemoryWarning() override;
 
     void setHistory();
     void initUI();

@@ -3,7 +3,7 @@
 #include "data/LKColors.h"
 
 #include "data/KVB_View.h"
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/Nib.h"
 
@@ -73,8 +73,6 @@ void LKComicListCell::awakeFromNib()
     ui::TableViewCell::awakeFromNib();
     if (auto icon = iconImageView()) KVB_View::setCornerRadius(*icon, kCoverCornerRadius);
 }
-
-void LKComicListCell::setSelected(bool selected, bool animated) { ui::TableViewCell::setSelected(selected, animated); }
 
 void LKComicListCell::setComicModel(std::shared_ptr<LKComicModel> comicModel)
 {

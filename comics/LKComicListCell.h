@@ -16,7 +16,6 @@ public:
     using ui::TableViewCell::TableViewCell;
 
     void awakeFromNib() override;
-    void setSelected(bool selected, bool animated) override;
 
     // Stores the record and shows it; a null record empties the cell.
     void setComicModel(std::shared_ptr<LKComicModel> comicModel);

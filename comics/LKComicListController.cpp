@@ -3,9 +3,8 @@
 #include "comics/LKComicDetailController.h"
 #include "comics/LKComicListCell.h"
 #include "data/LKHttpRequest.h"
-#include "platform/foundation/GlobalQueue.h"
+#include "frame/LKMainQueueHop.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/Refresh.h"
@@ -47,8 +46,6 @@ void LKComicListController::viewDidLoad()
     initUI();
     getComicListData();
 }
-
-void LKComicListController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
 
 void LKComicListController::initUI()
 {
@@ -153,16 +150,10 @@ void LKComicListController::stopRefresh()
 
 void LKComicListController::tableViewReloadDataDispatchAsync()
 {
-    std::weak_ptr<LKComicListController> weak = sharedAs<LKComicListController>();
-    // The background step only passes the weak reference on: the screen is never released
-    // off the main thread.
-    foundation::GlobalQueue::shared().async([weak] {
-        foundation::RunLoop::main().post([weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto table = self->tableView()) table->reloadData();
-        });
-    });
+    LKMainQueueHop::run<LKComicListController>(sharedAs<LKComicListController>(), LKMainQueueHop::Hold::Weak,
+                                               [](LKComicListController& self) {
+                                                   if (auto table = self.tableView()) table->reloadData();
+                                               });
 }
 
 std::shared_ptr<LKComicModel> LKComicListController::modelAt(int row) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/LKComicModel.h"
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 
@@ -31,7 +31,6 @@ public:
     ~LKComicListController() override;
 
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
 
     void initUI();
     // Asks for page `pageNumber` of the template and handles the answer.

@@ -26,10 +26,6 @@ const ui::NibRegistration kCellFile("LKDisplayCell", buildCell);
 
 } // namespace
 
-void LKDisplayCell::awakeFromNib() { ui::TableViewCell::awakeFromNib(); }
-
-void LKDisplayCell::setSelected(bool selected, bool animated) { ui::TableViewCell::setSelected(selected, animated); }
-
 void LKDisplayCell::didMoveToSuperview()
 {
     ui::TableViewCell::didMoveToSuperview();

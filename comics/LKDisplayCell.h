@@ -15,8 +15,6 @@ class LKDisplayCell : public ui::TableViewCell {
 public:
     using ui::TableViewCell::TableViewCell;
 
-    void awakeFromNib() override;
-    void setSelected(bool selected, bool animated) override;
     void didMoveToSuperview() override;
 
     std::shared_ptr<ui::ImageView> iconImageView() const { return m_iconImageView.lock(); }

@@ -6,10 +6,9 @@
 #include "comics/LKHomeHeaderView.h"
 #include "comics/LKNomalCell.h"
 #include "comics/LKSearchViewController.h"
-#include "platform/foundation/GlobalQueue.h"
+#include "frame/LKMainQueueHop.h"
+#include "frame/LKServerAddress.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -44,11 +43,6 @@ std::shared_ptr<ui::View> buildHomeContent(ui::ViewController* owner)
 
 const ui::NibRegistration kHomeContentFile(LKHomeContentController::kNibName, buildHomeContent);
 
-std::string serverURL(const char* pathTemplate)
-{
-    return foundation::Settings::shared().value(foundation::Settings::kServerBaseURL) + pathTemplate;
-}
-
 } // namespace
 
 LKHomeContentController::~LKHomeContentController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
@@ -64,8 +58,6 @@ void LKHomeContentController::viewDidLoad()
     LKViewController::viewDidLoad();
     initUI();
 }
-
-void LKHomeContentController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
 
 void LKHomeContentController::initUI()
 {
@@ -149,13 +141,10 @@ void LKHomeContentController::setHomePageModel(std::shared_ptr<LKHomePageModel> 
 
 void LKHomeContentController::collectionViewReloadDataDispatchAsync()
 {
-    std::weak_ptr<LKHomeContentController> weak = sharedAs<LKHomeContentController>();
-    foundation::GlobalQueue::shared().async([weak] {
-        foundation::RunLoop::main().post([weak] {
-            auto self = weak.lock();
-            if (self && self->m_collectionView) self->m_collectionView->reloadData();
-        });
-    });
+    LKMainQueueHop::run<LKHomeContentController>(sharedAs<LKHomeContentController>(), LKMainQueueHop::Hold::Weak,
+                                                  [](LKHomeContentController& self) {
+                                                      if (self.m_collectionView) self.m_collectionView->reloadData();
+                                                  });
 }
 
 // ---- Reading the current record. Every index is checked against it: the grid may ask with
@@ -247,15 +236,15 @@ std::shared_ptr<ui::CollectionReusableView> LKHomeContentController::headerForSe
     switch (indexPath.section) {
     case 0:
         header->titleLabel()->setText(page && page->boutiques() ? page->boutiques()->name().value_or("") : "");
-        header->setLoadMoreUrl(serverURL(kBoutiqueTemplate));
+        header->setLoadMoreUrl(LKServerAddress::urlWithPath(kBoutiqueTemplate));
         break;
     case 1:
         header->titleLabel()->setText(page && page->rankings() ? page->rankings()->name().value_or("") : "");
-        header->setLoadMoreUrl(serverURL(kRankingTemplate));
+        header->setLoadMoreUrl(LKServerAddress::urlWithPath(kRankingTemplate));
         break;
     case 2:
         header->titleLabel()->setText(page && page->news() ? page->news()->name().value_or("") : "");
-        header->setLoadMoreUrl(serverURL(kNewTemplate));
+        header->setLoadMoreUrl(LKServerAddress::urlWithPath(kNewTemplate));
         break;
     default:
         header->titleLabel()->setText(kClassificationTitle);
@@ -273,8 +262,8 @@ void LKHomeContentController::didSelectItemAtIndexPath(ui::CollectionView& view,
         if (!cell || !cell->classModel() || !categoryAt(indexPath)) return;
         const auto& category = *cell->classModel();
         // The id is server text: it is encoded as a query value and fills the template only.
-        std::string url = serverURL("") + foundation::fillTemplate(kClassificationTemplate,
-                                                                   {{"ComicId", category.class_id().value_or("")}});
+        std::string url = LKServerAddress::urlWithPath(
+            foundation::fillTemplate(kClassificationTemplate, {{"ComicId", category.class_id().value_or("")}}));
         pushComicListControllerWithTitle(category.name().value_or(""), url);
         return;
     }

@@ -4,7 +4,7 @@
 #include "data/LKClassificationModel.h"
 #include "data/LKComicModel.h"
 #include "data/LKHomePageModel.h"
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/ui/CollectionView.h"
 
 #include <memory>
@@ -49,7 +49,6 @@ public:
     ~LKHomeContentController() override;
 
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
     void initUI();
     void initCollcetionView();
 

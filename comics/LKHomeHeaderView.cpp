@@ -1,6 +1,6 @@
 #include "comics/LKHomeHeaderView.h"
 
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 

@@ -1,9 +1,9 @@
 #include "comics/LKHomeViewController.h"
 
 #include "data/LKHttpRequest.h"
+#include "frame/LKServerAddress.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kit/ProgressHUD.h"
 
 LKHomeViewController::~LKHomeViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
@@ -16,15 +16,6 @@ void LKHomeViewController::viewDidLoad()
     getHomePageData();
 }
 
-void LKHomeViewController::viewDidDisappear(bool animated)
-{
-    LKViewController::viewDidDisappear(animated);
-    // A tab root keeps the tab bar: only the screens pushed above it hide it.
-    setHidesBottomBarWhenPushed(false);
-}
-
-void LKHomeViewController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
-
 void LKHomeViewController::initUI()
 {
     kit::ProgressHUD::shared()->show();
@@ -34,7 +25,7 @@ void LKHomeViewController::initUI()
 
 void LKHomeViewController::getHomePageData()
 {
-    std::string url = foundation::Settings::shared().value(foundation::Settings::kServerBaseURL) + kHomePageTemplate;
+    std::string url = LKServerAddress::urlWithPath(kHomePageTemplate);
     // The tab root lives as long as the tab bar, so the answer may hold it.
     auto self = sharedAs<LKHomeViewController>();
     LKHttpRequest::getDataWithURL(

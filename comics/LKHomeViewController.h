@@ -1,24 +1,22 @@
 #pragma once
 
 #include "comics/LKHomeContentController.h"
-#include "data/LKViewController.h"
+#include "frame/LKTabRootViewController.h"
 
 #include <memory>
 
 // The Home tab's root screen, at the bottom of the tab's navigation stack. It asks for the home
 // page and, on the first answer, embeds the content screen that shows it; until then the tab
 // shows the patterned background and the spinner.
-class LKHomeViewController : public LKViewController {
+class LKHomeViewController : public LKTabRootViewController {
 public:
     static constexpr const char* kHomePageTemplate =
         "/api/mh/getCartoonHomePage.php?appname=%E9%9D%92%E9%BA%A6%E6%BC%AB%E7%94%BB&os=ios";
 
-    using LKViewController::LKViewController;
+    using LKTabRootViewController::LKTabRootViewController;
     ~LKHomeViewController() override;
 
     void viewDidLoad() override;
-    void viewDidDisappear(bool animated) override;
-    void didReceiveMemoryWarning() override;
     void initUI();
     void getHomePageData();
 

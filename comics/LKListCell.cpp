@@ -35,8 +35,6 @@ void LKListCell::awakeFromNib()
     KVB_View::setCornerRadius(*this, kCornerRadius);
 }
 
-void LKListCell::setSelected(bool selected, bool animated) { ui::TableViewCell::setSelected(selected, animated); }
-
 void LKListCell::setFrame(const ui::Rect& frame)
 {
     ui::TableViewCell::setFrame({frame.x() + kHorizontalInset, frame.y() + kVerticalInset,

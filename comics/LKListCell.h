@@ -17,7 +17,6 @@ public:
     using ui::TableViewCell::TableViewCell;
 
     void awakeFromNib() override;
-    void setSelected(bool selected, bool animated) override;
     // Every frame the table gives is inset before it is used, so rows stand apart as tiles.
     void setFrame(const ui::Rect& frame) override;
 

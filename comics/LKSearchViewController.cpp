@@ -1,8 +1,8 @@
 #include "comics/LKSearchViewController.h"
 
 #include "comics/LKComicListController.h"
+#include "frame/LKServerAddress.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
@@ -28,8 +28,6 @@ void LKSearchViewController::viewDidLoad()
     initUI();
 }
 
-void LKSearchViewController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
-
 void LKSearchViewController::initUI()
 {
     setNavigationTitleText("搜索");
@@ -44,8 +42,7 @@ void LKSearchViewController::initUI()
 
 std::string LKSearchViewController::searchURL(const std::string& query)
 {
-    return foundation::Settings::shared().value(foundation::Settings::kServerBaseURL) +
-           foundation::fillTemplate(kSearchTemplate, {{"CartoonName", query}});
+    return LKServerAddress::urlWithPath(foundation::fillTemplate(kSearchTemplate, {{"CartoonName", query}}));
 }
 
 void LKSearchViewController::logText(const std::string& text) { foundation::Log::line("textDidChange：" + text); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/ui/SearchBar.h"
 
 #include <memory>
@@ -19,7 +19,6 @@ public:
     ~LKSearchViewController() override;
 
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
     void initUI();
 
     const std::shared_ptr<ui::SearchBar>& searchBar() const { return m_searchBar; }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "data/LKViewController.h"
+#include "frame/LKTabRootViewController.h"
 
 // The News tab's root screen, at the bottom of the tab's navigation stack.
-class LKNewsViewController : public LKViewController {
+class LKNewsViewController : public LKTabRootViewController {
 public:
-    using LKViewController::LKViewController;
+    using LKTabRootViewController::LKTabRootViewController;
 
     void viewDidLoad() override;
-    void viewDidDisappear(bool animated) override;
 };

@@ -1,6 +1,6 @@
 #include "AppTestSupport.h"
 
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "platform/kit/FullScreenBackSwipe.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

@@ -42,7 +42,6 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void didReceiveMemoryWarning() override;
 
     // ---- The navigation view.
     const std::shared_ptr<ui::View>& navigationView() const { return m_navigationView; }

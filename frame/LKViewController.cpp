@@ -1,4 +1,4 @@
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 
 #include "platform/kit/FullScreenBackSwipe.h"
 #include "platform/kit/ProgressHUD.h"
@@ -40,8 +40,6 @@ void LKViewController::viewWillDisappear(bool animated)
     ui::ViewController::viewWillDisappear(animated);
     kit::ProgressHUD::shared()->dismiss();
 }
-
-void LKViewController::didReceiveMemoryWarning() { ui::ViewController::didReceiveMemoryWarning(); }
 
 double LKViewController::screenWidth() { return ui::Screen::main().bounds().width(); }
 

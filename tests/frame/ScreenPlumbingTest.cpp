@@ -1,0 +1,131 @@
+#include "frame/LKMainQueueHop.h"
+#include "frame/LKServerAddress.h"
+#include "frame/LKTabRootViewController.h"
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "support/UiTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ScreenPlumbingTest : public testsupport::UiTestFixture {
+protected:
+    void SetUp() override
+    {
+        UiTestFixture::SetUp();
+        foundation::Settings::shared().reset();
+    }
+    void TearDown() override
+    {
+        foundation::GlobalQueue::shared().waitIdle();
+        foundation::Settings::shared().reset();
+        UiTestFixture::TearDown();
+    }
+
+    // Lets the global-queue step run, then the main-queue step.
+    static void runHop()
+    {
+        foundation::GlobalQueue::shared().waitIdle();
+        foundation::RunLoop::main().runPending();
+    }
+};
+
+TEST_F(ScreenPlumbingTest, RequestURLsJoinTheBaseAddressWithoutADoubleSlash)
+{
+    struct Case {
+        const char* base;
+        const char* url;
+    };
+    const std::vector<Case> cases = {
+        {"http://127.0.0.1:18080", "http://127.0.0.1:18080/api/list.php?page=1"},
+        {"http://127.0.0.1:18080/", "http://127.0.0.1:18080/api/list.php?page=1"},
+        {"http://127.0.0.1:18080///", "http://127.0.0.1:18080/api/list.php?page=1"},
+        {"http://127.0.0.1:18080/mirror/", "http://127.0.0.1:18080/mirror/api/list.php?page=1"},
+        {"", "/api/list.php?page=1"},
+    };
+    for (const auto& c : cases) {
+        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, c.base);
+        EXPECT_EQ(LKServerAddress::urlWithPath("/api/list.php?page=1"), c.url) << "base " << c.base;
+    }
+}
+
+// Something a screen holds and the hop runs work on.
+struct Target {
+    std::vector<std::string>* log;
+    std::thread::id* releaseThread;
+    ~Target() { *releaseThread = std::this_thread::get_id(); }
+};
+
+TEST_F(ScreenPlumbingTest, TheHopRunsOnTheMainQueueAfterWhatItAlreadyHolds)
+{
+    std::vector<std::string> log;
+    std::thread::id released;
+    auto target = std::make_shared<Target>(Target{&log, &released});
+    foundation::RunLoop::main().post([&] { log.push_back("queued before"); });
+    const auto mainThread = std::this_thread::get_id();
+    LKMainQueueHop::run<Target>(target, LKMainQueueHop::Hold::Weak, [mainThread](Target& self) {
+        self.log->push_back(std::this_thread::get_id() == mainThread ? "reload on main" : "reload elsewhere");
+    });
+    EXPECT_TRUE(log.empty()) << "the work waits for the main queue";
+    runHop();
+    EXPECT_EQ(log, (std::vector<std::string>{"queued before", "reload on main"}));
+}
+
+TEST_F(ScreenPlumbingTest, AStrongHoldKeepsTheScreenUntilTheWorkRanAndReleasesItOnTheMainThread)
+{
+    std::vector<std::string> log;
+    std::thread::id released;
+    auto target = std::make_shared<Target>(Target{&log, &released});
+    LKMainQueueHop::run<Target>(target, LKMainQueueHop::Hold::Strong,
+                                [](Target& self) { self.log->push_back("reload"); });
+    std::weak_ptr<Target> watch = target;
+    target.reset();
+    foundation::GlobalQueue::shared().waitIdle();
+    ASSERT_FALSE(watch.expired()) << "the queued work holds the screen";
+    foundation::RunLoop::main().runPending();
+    EXPECT_EQ(log, std::vector<std::string>{"reload"});
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(released, std::this_thread::get_id());
+}
+
+TEST_F(ScreenPlumbingTest, AWeakHoldDropsTheWorkOnceTheScreenIsGone)
+{
+    std::vector<std::string> log;
+    std::thread::id released;
+    auto target = std::make_shared<Target>(Target{&log, &released});
+    LKMainQueueHop::run<Target>(target, LKMainQueueHop::Hold::Weak,
+                                [](Target& self) { self.log->push_back("reload"); });
+    target.reset();
+    EXPECT_EQ(released, std::this_thread::get_id()) << "the hop does not keep the screen";
+    runHop();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ScreenPlumbingTest, ATabRootKeepsTheTabBarWhileTheScreensAboveItHideIt)
+{
+    auto root = std::make_shared<LKTabRootViewController>();
+    auto navigation = std::make_shared<ui::NavigationController>(root);
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    advance(0);
+    EXPECT_TRUE(root->hidesBottomBarWhenPushed()) << "every shown screen flags the screens above it";
+
+    auto pushed = std::make_shared<LKViewController>();
+    navigation->pushViewController(pushed, false);
+    advance(ui::NavigationController::kTransitionDuration + 0.01);
+    EXPECT_FALSE(root->hidesBottomBarWhenPushed()) << "the root took the flag back as it disappeared";
+    EXPECT_TRUE(pushed->hidesBottomBarWhenPushed());
+    window->setRootViewController(nullptr);
+}
+
+} // namespace
