@@ -39,18 +39,47 @@ bool writeAll(int fd, std::string_view bytes)
 
 } // namespace
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes)
+namespace {
+
+// Writes the bytes to a new temporary file beside `path` and flushes them to the disk; the
+// temporary file's path, or nothing (with nothing left behind) when it cannot.
+std::optional<fs::path> writeTemporaryBeside(const fs::path& path, std::string_view bytes)
 {
     static std::atomic<unsigned> counter{0};
     fs::path temp = path;
     temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return std::nullopt;
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return std::nullopt;
+    }
+    return temp;
+}
+
+} // namespace
+
+bool writeFileAtomically(const fs::path& path, std::string_view bytes)
+{
+    auto temp = writeTemporaryBeside(path, bytes);
+    if (!temp) return false;
+    bool ok = std::rename(temp->c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp->c_str());
     return ok;
+}
+
+std::error_code writeNewFileAtomically(const fs::path& path, std::string_view bytes)
+{
+    auto temp = writeTemporaryBeside(path, bytes);
+    if (!temp) return std::error_code(errno ? errno : EIO, std::generic_category());
+    int result = ::renameat2(AT_FDCWD, temp->c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    // File systems that cannot rename without replacing still make hard links, which never replace.
+    if (result != 0 && errno == EINVAL) result = ::link(temp->c_str(), path.c_str());
+    std::error_code error = result == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
+    ::unlink(temp->c_str());
+    return error;
 }
 
 std::uint64_t directorySize(const fs::path& dir)

@@ -7,8 +7,7 @@
 #include "platform/kit/StatusPresenter.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Image.h"
-
-#include <png.h>
+#include "platform/ui/ImageEncoder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -59,50 +58,27 @@ std::optional<fs::path> makeShareFolder(SocialPlatform platform, std::string& er
     return std::nullopt;
 }
 
-// The image's premultiplied native-endian ARGB pixels as straight RGBA bytes.
-std::vector<unsigned char> straightRGBA(const ui::Image& image)
-{
-    std::vector<unsigned char> bytes(image.pixels().size() * 4);
-    std::size_t i = 0;
-    for (std::uint32_t pixel : image.pixels()) {
-        unsigned a = pixel >> 24;
-        unsigned channels[3] = {(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff};
-        for (unsigned c : channels) bytes[i++] = static_cast<unsigned char>(a == 0 ? 0 : (c * 255 + a / 2) / a);
-        bytes[i++] = static_cast<unsigned char>(a);
-    }
-    return bytes;
-}
-
-bool writePng(const ui::Image& image, const fs::path& path, std::string& error)
-{
-    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) {
-        error = "the share image is empty";
-        return false;
-    }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.pixelWidth());
-    png.height = static_cast<png_uint_32>(image.pixelHeight());
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> rgba = straightRGBA(image);
-    if (!png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), 0, nullptr)) {
-        error = png.message;
-        png_image_free(&png);
-        return false;
-    }
-    return true;
-}
-
-bool writeJson(const nlohmann::json& value, const fs::path& path, std::string& error)
+bool writeBytes(const std::string& bytes, const fs::path& path, std::string& error)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << value.dump(2) << '\n';
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out) {
         error = "cannot write " + path.filename().string();
         return false;
     }
     return true;
+}
+
+bool writePng(const ui::Image& image, const fs::path& path, std::string& error)
+{
+    auto bytes = ui::ImageEncoder::encodePng(image, &error);
+    return bytes && writeBytes(*bytes, path, error);
+}
+
+bool writeJson(const nlohmann::json& value, const fs::path& path, std::string& error)
+{
+    return writeBytes(value.dump(2) + "\n", path, error);
 }
 
 void report(const SocialShareResponse& response, const std::weak_ptr<SocialShareSheetDelegate>& delegate)

@@ -53,6 +53,8 @@ public:
 
     // GET requests sent since the process started (tests watch the network through it).
     std::uint64_t downloadCount() const { return m_downloads; }
+    // URLs being loaded now.
+    std::size_t pendingCount() const { return m_pending.size(); }
     WebImageMemoryCache& memoryCache() { return m_memory; }
     const WebImageDiskCache& diskCache() const { return m_disk; }
     // Forgets every image in memory, the failed URLs and the loads under way, whose

@@ -18,6 +18,21 @@ TEST(FileUtilTest, AtomicWriteReplacesAndFailureKeepsTheOldFile)
     EXPECT_FALSE(readFile(home.path() / "missing-dir" / "b.json").has_value());
 }
 
+TEST(FileUtilTest, AtomicNewFileNeverReplacesAndLeavesNoTemporaryFile)
+{
+    testsupport::TempHome home;
+    auto path = home.path() / "picture.png";
+    EXPECT_FALSE(writeNewFileAtomically(path, "first"));
+    EXPECT_EQ(writeNewFileAtomically(path, "second"), std::errc::file_exists);
+    EXPECT_EQ(readFile(path), "first");
+    EXPECT_TRUE(writeNewFileAtomically(home.path() / "missing-dir" / "b.png", "x"));
+    std::size_t entries = 0;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+        if (entry.is_regular_file()) ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "only the first picture is left";
+}
+
 TEST(FileUtilTest, SizeAndRemoveContentsOfAFolder)
 {
     testsupport::TempHome home;

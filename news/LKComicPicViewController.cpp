@@ -1,0 +1,204 @@
+#include "news/LKComicPicViewController.h"
+
+#include "data/LKHttpRequest.h"
+#include "news/LKPicBrowsController.h"
+#include "news/LKPicCell.h"
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/TextUtil.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/kit/Refresh.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+// The interface file: a grid with a vertical flow layout filling the page and following its
+// size, its data source and delegate wired to the screen.
+std::shared_ptr<ui::View> buildWallpaperPage(ui::ViewController* owner)
+{
+    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
+    auto grid = std::make_shared<ui::CollectionView>(root->bounds(), std::make_shared<ui::CollectionViewFlowLayout>());
+    grid->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    grid->setBackgroundColor(ui::Color::clear());
+    grid->setAlwaysBounceVertical(true);
+    root->addSubview(grid);
+    if (auto* screen = dynamic_cast<LKComicPicViewController*>(owner)) {
+        screen->setCollectionView(grid);
+        auto self = screen->sharedAs<LKComicPicViewController>();
+        grid->setDataSource(self);
+        grid->setDelegate(self);
+    }
+    return root;
+}
+
+const ui::NibRegistration kWallpaperPageFile(LKComicPicViewController::kNibName, buildWallpaperPage);
+
+} // namespace
+
+LKComicPicViewController::LKComicPicViewController() : LKViewController(kNibName) {}
+
+LKComicPicViewController::~LKComicPicViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
+
+void LKComicPicViewController::viewDidLoad()
+{
+    LKViewController::viewDidLoad();
+    initUI();
+    getPicData();
+}
+
+void LKComicPicViewController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
+
+const std::shared_ptr<LKComicPicViewController::PicList>& LKComicPicViewController::picArrM()
+{
+    if (!m_picArrM) m_picArrM = std::make_shared<PicList>();
+    return m_picArrM;
+}
+
+void LKComicPicViewController::initUI()
+{
+    kit::ProgressHUD::shared()->show();
+    // The news tab draws the bar over its pages.
+    navigationView()->setHidden(true);
+    if (auto grid = collectionView()) grid->registerNib(LKPicCell::kNibName, kCellIdentifier);
+}
+
+void LKComicPicViewController::getPicData()
+{
+    std::string url = foundation::Settings::shared().value(foundation::Settings::kServerBaseURL) +
+                      foundation::replaceAll(kWallpaperTemplate, kPageNumberWord, std::to_string(m_pageNumber));
+    // The screen lives until its request has answered.
+    auto self = sharedAs<LKComicPicViewController>();
+    LKHttpRequest::getDataWithURL(
+        url, nullptr, [self](const nlohmann::json& responseObject) { self->handleSuccess(responseObject); },
+        [self](const net::HttpError& error) { self->handleFailure(error.description()); });
+}
+
+void LKComicPicViewController::handleSuccess(const nlohmann::json& responseObject)
+{
+    PicList page = LKComicPicModel::listFromJSON(responseObject);
+    auto grid = collectionView();
+    if (grid && kit::Refresh::isFooterRefreshing(*grid)) {
+        picArrM()->insert(m_picArrM->end(), page.begin(), page.end());
+    } else {
+        // A new list object: a browser opened on the old one keeps what it shows.
+        m_picArrM = std::make_shared<PicList>(std::move(page));
+    }
+    stopRefresh();
+    kit::ProgressHUD::shared()->dismiss();
+    collectionViewReloadDataDispatchAsync();
+    if (grid && !kit::Refresh::hasHeader(*grid)) setCollectionViewRefresh();
+}
+
+void LKComicPicViewController::handleFailure(const std::string& reason)
+{
+    foundation::Log::format("error:%s", reason.c_str());
+    auto grid = collectionView();
+    if (!grid) return;
+    kit::Refresh::endFooterRefreshingWithNoMoreData(*grid);
+    // A pull-down that failed must end too, or the grid could never be pulled again.
+    if (kit::Refresh::isHeaderRefreshing(*grid)) kit::Refresh::endHeaderRefreshing(*grid);
+}
+
+void LKComicPicViewController::setCollectionViewRefresh()
+{
+    auto grid = collectionView();
+    if (!grid) return;
+    std::weak_ptr<LKComicPicViewController> weak = sharedAs<LKComicPicViewController>();
+    kit::Refresh::setHeader(*grid, kit::RefreshHeader::make([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto list = self->collectionView()) kit::Refresh::resetFooterNoMoreData(*list);
+        self->m_pageNumber = 0;
+        self->getPicData();
+    }));
+    kit::Refresh::setFooter(*grid, kit::RefreshFooter::make([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->m_pageNumber += 1;
+        self->getPicData();
+    }));
+}
+
+void LKComicPicViewController::stopRefresh()
+{
+    auto grid = collectionView();
+    if (!grid) return;
+    if (kit::Refresh::isFooterRefreshing(*grid)) kit::Refresh::endFooterRefreshing(*grid);
+    if (kit::Refresh::isHeaderRefreshing(*grid)) kit::Refresh::endHeaderRefreshing(*grid);
+}
+
+void LKComicPicViewController::collectionViewReloadDataDispatchAsync()
+{
+    std::weak_ptr<LKComicPicViewController> weak = sharedAs<LKComicPicViewController>();
+    // The background step only passes the weak reference on: the screen is never released
+    // off the main thread.
+    foundation::GlobalQueue::shared().async([weak] {
+        foundation::RunLoop::main().post([weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto grid = self->collectionView()) grid->reloadData();
+        });
+    });
+}
+
+ui::Size LKComicPicViewController::itemSizeForScreenWidth(double width)
+{
+    double tile = (width - kGap * (kTilesPerRow + 1)) / kTilesPerRow;
+    return {tile, tile * kTileAspect};
+}
+
+std::shared_ptr<LKComicPicModel> LKComicPicViewController::recordAt(const ui::IndexPath& indexPath)
+{
+    const PicList& list = *picArrM();
+    if (indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(indexPath.item())];
+}
+
+int LKComicPicViewController::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return static_cast<int>(picArrM()->size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> LKComicPicViewController::cellForItemAtIndexPath(ui::CollectionView& view,
+                                                                                         const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<LKPicCell>(view.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<ui::CollectionViewCell>();
+    cell->setPicModel(recordAt(indexPath));
+    return cell;
+}
+
+void LKComicPicViewController::didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath)
+{
+    auto* navigation = navigationController();
+    if (!recordAt(indexPath) || !navigation) return;
+    auto browser = std::make_shared<LKPicBrowsController>();
+    browser->setPicArrM(picArrM());
+    browser->setIndex(indexPath.item());
+    navigation->pushViewController(browser, true);
+}
+
+std::optional<ui::Size> LKComicPicViewController::sizeForItemAtIndexPath(ui::CollectionView&, const ui::IndexPath&)
+{
+    return itemSizeForScreenWidth(ui::Screen::main().bounds().width());
+}
+
+std::optional<ui::EdgeInsets> LKComicPicViewController::insetForSectionAtIndex(ui::CollectionView&, int)
+{
+    return ui::EdgeInsets{kGap, kGap, kGap, kGap};
+}
+
+std::optional<double> LKComicPicViewController::minimumLineSpacingForSectionAtIndex(ui::CollectionView&, int)
+{
+    return kGap;
+}
+
+std::optional<double> LKComicPicViewController::minimumInteritemSpacingForSectionAtIndex(ui::CollectionView&, int)
+{
+    return kGap;
+}
