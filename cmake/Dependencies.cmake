@@ -26,3 +26,10 @@ pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The web view lays pages out with litehtml (it brings gumbo, its HTML parser, along).
+find_package(litehtml REQUIRED)
+# Debian's shared litehtml target lacks what its static twin names: the header folder and the
+# UTF-8 text its library was built for.
+get_target_property(LITEHTML_INCLUDE_DIRS litehtml-static INTERFACE_INCLUDE_DIRECTORIES)
+set_target_properties(litehtml PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${LITEHTML_INCLUDE_DIRS}"
+  INTERFACE_COMPILE_DEFINITIONS LITEHTML_UTF8)

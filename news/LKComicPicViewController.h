@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/LKViewController.h"
+#include "frame/LKViewController.h"
 #include "news/LKComicPicModel.h"
 #include "platform/ui/CollectionView.h"
 

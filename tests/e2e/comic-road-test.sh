@@ -16,7 +16,8 @@ stop_server() {
 }
 trap 'stop_server; rm -rf "$home"' EXIT
 mkdir -p "$out"
-rm -f "$out"/*.png
+# Only its own pictures: other roads keep theirs in the same folder.
+rm -f "$out"/[0-9][0-9]-*.png
 
 # Free ports picked by the server itself; it prints its two addresses once it listens.
 coproc SERVER { exec "$server" --port 0 --article-port 0 --seed 1; }

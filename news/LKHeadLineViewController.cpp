@@ -1,0 +1,227 @@
+#include "news/LKHeadLineViewController.h"
+
+#include "data/LKHttpRequest.h"
+#include "frame/LKMainQueueHop.h"
+#include "frame/LKServerAddress.h"
+#include "news/LKHeadLineCell.h"
+#include "news/LKHeadLineNewsController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/TextUtil.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/kit/Refresh.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenNib.h"
+
+#include <algorithm>
+
+namespace {
+
+// The interface file: a table filling the page and following its size.
+std::shared_ptr<ui::View> buildHeadLineScreen(ui::ViewController* owner)
+{
+    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
+    auto table = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
+    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    table->setBackgroundColor(ui::Color::clear());
+    root->addSubview(table);
+    if (auto* list = dynamic_cast<LKHeadLineViewController*>(owner)) {
+        list->setTableView(table);
+        auto self = list->sharedAs<LKHeadLineViewController>();
+        table->setDataSource(self);
+        table->setDelegate(self);
+    }
+    return root;
+}
+
+const ui::NibRegistration kHeadLineFile(LKHeadLineViewController::kNibName, buildHeadLineScreen);
+const ui::ScreenNibRegistration kHeadLineScreen(LKHeadLineViewController::kNibName,
+                                                [] { return std::make_shared<LKHeadLineViewController>(); });
+
+double bannerHeight() { return ui::Screen::main().bounds().width() * LKHeadLineViewController::kBannerHeightPerWidth; }
+
+// The records of elements [from, to) of an answer; anything but a list holds no elements, and
+// an element that makes no record is left out.
+std::vector<std::shared_ptr<LKHeadLineModel>> recordsOf(const nlohmann::json& elements, std::size_t from,
+                                                        std::size_t to)
+{
+    std::vector<std::shared_ptr<LKHeadLineModel>> records;
+    if (!elements.is_array()) return records;
+    to = std::min(to, elements.size());
+    for (std::size_t i = from; i < to; ++i) {
+        if (auto record = LKHeadLineModel::fromJSON(elements[i])) records.push_back(std::move(record));
+    }
+    return records;
+}
+
+} // namespace
+
+LKHeadLineViewController::~LKHeadLineViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
+
+void LKHeadLineViewController::viewDidLoad()
+{
+    LKViewController::viewDidLoad();
+    initUI();
+    getHeadLineNetWorkData();
+}
+
+void LKHeadLineViewController::initUI()
+{
+    kit::ProgressHUD::shared()->show();
+    // The news tab draws the bar above its pages.
+    if (navigationView()) navigationView()->setHidden(true);
+    auto table = tableView();
+    if (!table) return;
+    table->setContentInset({bannerHeight(), 0, 0, 0});
+    table->registerNib(LKHeadLineCell::kNibName, kCellIdentifier);
+    table->setRowHeight(ui::Screen::main().bounds().height() / kRowsPerScreen);
+}
+
+void LKHeadLineViewController::getHeadLineNetWorkData()
+{
+    std::string url = LKServerAddress::urlWithPath(
+        foundation::fillTemplate(kHeadLineTemplate, {{kPageNumberWord, std::to_string(m_pageNumber)}}));
+    // Both answers hold the screen, so it lives until its request has answered.
+    auto self = sharedAs<LKHeadLineViewController>();
+    LKHttpRequest::getDataWithURL(
+        url, nullptr, [self](const nlohmann::json& responseObject) { self->handleSuccess(responseObject); },
+        [self](const net::HttpError& error) { self->handleFailure(error.description()); });
+}
+
+const std::shared_ptr<LKHeadLineViewController::BannerList>& LKHeadLineViewController::headLineBannerArrM()
+{
+    if (!m_headLineBannerArrM) m_headLineBannerArrM = std::make_shared<BannerList>();
+    return m_headLineBannerArrM;
+}
+
+void LKHeadLineViewController::handleSuccess(const nlohmann::json& responseObject)
+{
+    stopRefresh();
+    if (!headLineBannerArrM()->empty()) {
+        auto page = recordsOf(responseObject, 0, responseObject.is_array() ? responseObject.size() : 0);
+        m_headLineDataSourceArrM.insert(m_headLineDataSourceArrM.end(), page.begin(), page.end());
+    } else {
+        showFirstPage(responseObject);
+    }
+    if (auto table = tableView()) table->addSubview(banner());
+    kit::ProgressHUD::shared()->dismiss();
+    tableViewReloadDataDispatchAsync();
+    auto table = tableView();
+    if (table && !kit::Refresh::hasHeader(*table)) setTableViewRefresh();
+}
+
+void LKHeadLineViewController::showFirstPage(const nlohmann::json& elements)
+{
+    auto bannerRecords = recordsOf(elements, 0, kBannerCount);
+    auto& bannerList = *headLineBannerArrM();
+    bannerList.insert(bannerList.end(), bannerRecords.begin(), bannerRecords.end());
+    banner()->setBannerArrM(headLineBannerArrM());
+    m_headLineDataSourceArrM = recordsOf(elements, kBannerCount, elements.is_array() ? elements.size() : 0);
+}
+
+void LKHeadLineViewController::handleFailure(const std::string& reason)
+{
+    foundation::Log::format("error:%s", reason.c_str());
+    auto table = tableView();
+    if (!table) return;
+    kit::Refresh::endFooterRefreshingWithNoMoreData(*table);
+    // A pull-down that failed must end too, or the list could never be pulled again; the
+    // banner keeps its records, since no answer replaced them.
+    if (kit::Refresh::isHeaderRefreshing(*table)) kit::Refresh::endHeaderRefreshing(*table);
+}
+
+void LKHeadLineViewController::stopRefresh()
+{
+    auto table = tableView();
+    if (!table) return;
+    if (kit::Refresh::isFooterRefreshing(*table)) kit::Refresh::endFooterRefreshing(*table);
+    if (kit::Refresh::isHeaderRefreshing(*table)) {
+        // The answer being handled is a pull-down's, so it counts as a first page.
+        m_headLineBannerArrM = nullptr;
+        kit::Refresh::endHeaderRefreshing(*table);
+    }
+}
+
+void LKHeadLineViewController::setTableViewRefresh()
+{
+    auto table = tableView();
+    if (!table) return;
+    std::weak_ptr<LKHeadLineViewController> weak = sharedAs<LKHeadLineViewController>();
+    auto header = kit::RefreshHeader::make([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto list = self->tableView()) kit::Refresh::resetFooterNoMoreData(*list);
+        self->m_pageNumber = 0;
+        self->getHeadLineNetWorkData();
+    });
+    // The header shows above the banner, not inside its area.
+    header->setIgnoredContentInsetTop(bannerHeight());
+    kit::Refresh::setHeader(*table, header);
+    kit::Refresh::setFooter(*table, kit::RefreshFooter::make([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->m_pageNumber += 1;
+        self->getHeadLineNetWorkData();
+    }));
+}
+
+void LKHeadLineViewController::tableViewReloadDataDispatchAsync()
+{
+    LKMainQueueHop::run<LKHeadLineViewController>(sharedAs<LKHeadLineViewController>(), LKMainQueueHop::Hold::Strong,
+                                                  [](LKHeadLineViewController& self) {
+                                                      if (auto table = self.tableView()) table->reloadData();
+                                                  });
+}
+
+const std::shared_ptr<LKHeadLineBanner>& LKHeadLineViewController::banner()
+{
+    if (!m_banner) {
+        double width = ui::Screen::main().bounds().width();
+        m_banner = LKHeadLineBanner::initWithFrame({0, -bannerHeight(), width, bannerHeight()});
+        std::weak_ptr<LKHeadLineViewController> weak = sharedAs<LKHeadLineViewController>();
+        m_banner->setPush([weak](const std::shared_ptr<LKHeadLineModel>& model) {
+            if (auto self = weak.lock()) self->openArticle(model);
+        });
+    }
+    return m_banner;
+}
+
+std::shared_ptr<LKHeadLineModel> LKHeadLineViewController::rowAt(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_headLineDataSourceArrM.size()) return nullptr;
+    return m_headLineDataSourceArrM[static_cast<std::size_t>(row)];
+}
+
+int LKHeadLineViewController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return static_cast<int>(m_headLineDataSourceArrM.size());
+}
+
+std::shared_ptr<ui::TableViewCell> LKHeadLineViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                   const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<LKHeadLineCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<ui::TableViewCell>();
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    cell->setSeparatorInset({0, 0, 0, 0});
+    cell->setLayoutMargins({0, 0, 0, 0});
+    // A row the table still counts while a reload is on its way shows as an empty cell.
+    cell->setHeadLineModel(rowAt(indexPath.row));
+    return cell;
+}
+
+void LKHeadLineViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    if (auto model = rowAt(indexPath.row)) openArticle(model);
+}
+
+void LKHeadLineViewController::openArticle(const std::shared_ptr<LKHeadLineModel>& model)
+{
+    auto* navigation = navigationController();
+    if (!navigation) return;
+    auto article = std::make_shared<LKHeadLineNewsController>(LKHeadLineNewsController::kNibName);
+    article->setHeadLineModel(model);
+    navigation->pushViewController(article, true);
+}

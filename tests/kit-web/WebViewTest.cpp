@@ -1,0 +1,238 @@
+#include "kit/KitTestSupport.h"
+
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kit/WebView.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TouchSimulator.h"
+#include "tests/net/TestHttpServer.h"
+#include "tests/support/TempHome.h"
+
+#include <png.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kIoTimeout = 20.0;
+
+std::string encodePng(int width, int height)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 0x80);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+std::string page(const std::string& body, const std::string& title = "测试页")
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + body +
+           "</body></html>";
+}
+
+const std::string kParagraph =
+    "<p>漫画展今天在市中心开幕，来自各地的作者带来了新作，现场观众排起长队等候签名，主办方表示明年还会扩大规模。</p>";
+const std::string kLongAddress = "<p>http://127.0.0.1/index.php/Index/zxdetail1/id/123456789/very/long/address/that/"
+                                 "never/has/a/blank/in/it.html?from=news&amp;share=timeline</p>";
+
+struct FinishCounter : kit::WebViewDelegate {
+    int finished = 0;
+    void webViewDidFinishLoad(kit::WebView&) override { ++finished; }
+};
+
+class WebViewTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        home = std::make_unique<testsupport::TempHome>();
+        server.answer("/pic.png", encodePng(800, 400), "image/png");
+        server.answer("/broken.png", "not a picture", "image/png");
+        server.answer("/article.html",
+                      page("<h1>标题</h1>" + kParagraph + kParagraph + "<img src=\"/pic.png\">" + kLongAddress +
+                           "<p><a href=\"/next.html\">下一篇</a></p>"),
+                      "text/html; charset=utf-8");
+        server.answer("/next.html", page("<p>第二页</p>", "第二页"), "text/html");
+        server.answer("/missing.html", page("<p>没有</p>"), "text/html", 404);
+    }
+
+    void TearDown() override
+    {
+        web.reset();
+        net::ReachabilityMonitor::shared().forceStatus(std::nullopt);
+        server.stop();
+        home.reset();
+        KitTest::TearDown();
+    }
+
+    std::shared_ptr<kit::WebView> makeWebView(double width, double height = 600)
+    {
+        web = std::make_shared<kit::WebView>(ui::Rect{0, 0, width, height});
+        web->setDelegate(delegate);
+        window->addSubview(web);
+        return web;
+    }
+
+    // Loads a page and waits (bounded, for real I/O) until nothing is on its way.
+    void load(const std::string& path)
+    {
+        web->loadRequest(net::URLRequest(server.url(path)));
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int round = 0; round < 50; ++round) {
+            ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+                [] { return net::HttpClient::pendingCountInProcess() == 0; }, kIoTimeout));
+            foundation::GlobalQueue::shared().waitIdle();
+            if (!foundation::RunLoop::main().runPending() && net::HttpClient::pendingCountInProcess() == 0) break;
+        }
+        ui::Window::keyWindow()->layoutIfNeeded();
+    }
+
+    std::unique_ptr<testsupport::TempHome> home;
+    testnet::TestHttpServer server;
+    std::shared_ptr<FinishCounter> delegate = std::make_shared<FinishCounter>();
+    std::shared_ptr<kit::WebView> web;
+};
+
+TEST_F(WebViewTest, LaysThePageOutAtTheViewsWidthWithPicturesScaledAndLinesWrapped)
+{
+    struct Layout {
+        double height;
+        ui::Rect picture;
+    };
+    auto layoutAt = [&](double width) {
+        makeWebView(width);
+        load("/article.html");
+        EXPECT_EQ(delegate->finished, 1) << width;
+        EXPECT_LE(web->documentSize().width, width) << "nothing runs past the width";
+        auto pictures = web->elementFrames("img");
+        EXPECT_EQ(pictures.size(), 1u);
+        Layout layout{web->documentSize().height, pictures.empty() ? ui::Rect{} : pictures[0]};
+        web->removeFromSuperview();
+        delegate->finished = 0;
+        return layout;
+    };
+    Layout wide = layoutAt(375);
+    Layout narrow = layoutAt(200);
+    // The picture is 800 x 400 pixels: as wide as the body (8-point margins), its shape kept.
+    EXPECT_EQ(wide.picture.width(), 375 - 16);
+    EXPECT_NEAR(wide.picture.height(), (375 - 16) / 2.0, 1.0);
+    EXPECT_EQ(narrow.picture.width(), 200 - 16);
+    EXPECT_NEAR(narrow.picture.height(), (200 - 16) / 2.0, 1.0);
+    // The text wraps into more lines at the narrower width.
+    EXPECT_GT(narrow.height - narrow.picture.height(), wide.height - wide.picture.height() + 40);
+    EXPECT_EQ(web->title(), "测试页");
+}
+
+TEST_F(WebViewTest, ReportsTheFinishOncePerPageAndNothingForAPageThatFails)
+{
+    makeWebView(375);
+    load("/article.html");
+    EXPECT_EQ(delegate->finished, 1);
+    EXPECT_FALSE(web->isLoading());
+    web->setNeedsLayout();
+    settle();
+    EXPECT_EQ(delegate->finished, 1);
+
+    load("/missing.html");
+    EXPECT_EQ(delegate->finished, 1);
+    EXPECT_FALSE(web->isLoading());
+    web->loadRequest(net::URLRequest("http://127.0.0.1:1/nobody.html"));
+    settle();
+    EXPECT_EQ(delegate->finished, 1);
+    web->loadRequest(net::URLRequest("not a url"));
+    settle();
+    EXPECT_EQ(delegate->finished, 1);
+}
+
+TEST_F(WebViewTest, PicturesThatFailOrDoNotDecodeAreSkippedAndTheFinishStillComes)
+{
+    server.answer("/bad.html",
+                  page("<p>前</p><img src=\"/broken.png\"><img src=\"/gone.png\"><img src=\"ftp://x/y.png\"><p>后</p>"),
+                  "text/html");
+    server.answer("/gone.png", "", "image/png", 404);
+    server.answer("/junk.html", "<html><body><p>没有结尾<div><b>乱<i>套</p></table>", "text/html");
+    makeWebView(375);
+    load("/bad.html");
+    EXPECT_EQ(delegate->finished, 1);
+    for (const auto& frame : web->elementFrames("img")) EXPECT_EQ(frame.height(), 0);
+    EXPECT_GT(web->tileCount(), 0u);
+    load("/junk.html");
+    EXPECT_EQ(delegate->finished, 2);
+    EXPECT_GT(web->documentSize().height, 0);
+}
+
+TEST_F(WebViewTest, ATappedLinkLoadsTheNextPageInTheSameView)
+{
+    makeWebView(375);
+    load("/article.html");
+    auto links = web->elementFrames("a");
+    ASSERT_EQ(links.size(), 1u);
+    web->scrollView()->scrollRectToVisible(links[0], false);
+    window->layoutIfNeeded();
+    ui::Point inWindow = web->scrollView()->convertPointTo({links[0].midX(), links[0].midY()}, nullptr);
+    ui::TouchSimulator(*window).tap(inWindow);
+    settle();
+    EXPECT_EQ(web->URLString(), server.url("/next.html"));
+    EXPECT_EQ(web->title(), "第二页");
+    EXPECT_EQ(delegate->finished, 2);
+    EXPECT_EQ(web->scrollView()->contentOffset().y, 0);
+}
+
+TEST_F(WebViewTest, PaintsOnlyTheTilesInViewAsThePageScrolls)
+{
+    std::string body;
+    for (int i = 0; i < 60; ++i) body += kParagraph;
+    server.answer("/long.html", page(body), "text/html");
+    makeWebView(375, 500);
+    load("/long.html");
+    double height = web->documentSize().height;
+    ASSERT_GT(height, 10 * kit::WebView::kTileHeight);
+    // The view shows two tiles' worth; one more is ready below it.
+    std::size_t inView = web->tileCount();
+    EXPECT_LE(inView, 4u);
+    std::uint64_t painted = web->tilesPainted();
+    web->scrollView()->setContentOffset({0, height - 500});
+    EXPECT_LE(web->tileCount(), 5u);
+    EXPECT_LE(web->tilesPainted() - painted, 5u) << "the tiles passed over are not painted";
+    for (const auto& sub : web->scrollView()->subviews()) {
+        if (auto* tile = dynamic_cast<ui::ImageView*>(sub.get())) {
+            EXPECT_GT(tile->frame().maxY(), height - 500 - 2 * kit::WebView::kTileHeight);
+            ASSERT_TRUE(tile->image());
+            EXPECT_EQ(tile->image()->scale(), ui::Screen::main().scale());
+        }
+    }
+}
+
+TEST_F(WebViewTest, OfflineThePageComesFromTheURLCacheOrNotAtAll)
+{
+    makeWebView(375);
+    load("/article.html");
+    ASSERT_EQ(delegate->finished, 1);
+    int fetched = server.requestCount("/article.html");
+    net::ReachabilityMonitor::shared().forceStatus(net::ReachabilityStatus::NotReachable);
+    load("/article.html");
+    EXPECT_EQ(delegate->finished, 2);
+    EXPECT_EQ(server.requestCount("/article.html"), fetched);
+    EXPECT_EQ(web->elementFrames("img").at(0).width(), 375 - 16);
+    load("/next.html");
+    EXPECT_EQ(delegate->finished, 2);
+    EXPECT_EQ(server.requestCount("/next.html"), 0);
+}
+
+} // namespace
