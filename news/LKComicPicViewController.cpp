@@ -13,6 +13,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/ScreenNib.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -37,6 +38,9 @@ std::shared_ptr<ui::View> buildWallpaperPage(ui::ViewController* owner)
 }
 
 const ui::NibRegistration kWallpaperPageFile(LKComicPicViewController::kNibName, buildWallpaperPage);
+// The news tab makes its pages by their files' names.
+const ui::ScreenNibRegistration kWallpaperPage(LKComicPicViewController::kNibName,
+                                               [] { return std::make_shared<LKComicPicViewController>(); });
 
 } // namespace
 

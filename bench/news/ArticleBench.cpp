@@ -10,12 +10,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
-#include "platform/kit/WebDocumentContainer.h"
-#include "platform/kit/WebStyleSheet.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/URLCache.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebDocument.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TempHome.h"
 #include "tools/content-server/ContentServer.h"
@@ -39,6 +38,7 @@ constexpr double kIoTimeout = 30.0;
 constexpr double kScrollStep = 10;
 constexpr int kScrollFrames = 600;
 constexpr int kArticleWidth = 375;
+constexpr int kViewportHeight = 603;
 
 double percentile(std::vector<double> values, double fraction)
 {
@@ -191,8 +191,6 @@ void BM_ArticleFetchAndLayoutFloor(benchmark::State& state)
     options.acceptableContentTypes = {};
     options.serializer = net::ResponseSerializer::Data;
     net::HttpClient client(options);
-    litehtml::context context;
-    context.load_master_stylesheet(kit::WebStyleSheet::defaultStyles());
     const std::regex picture("<img src=\"([^\"]+)\"");
     for (auto _ : state) {
         std::string html;
@@ -206,12 +204,9 @@ void BM_ArticleFetchAndLayoutFloor(benchmark::State& state)
                        [&](const net::HttpError&) { ++answered; });
         }
         foundation::RunLoop::main().runUntil([&] { return answered == 1 + pictures; }, kIoTimeout);
-        kit::WebDocumentContainer container({});
-        container.setViewport(kArticleWidth, 603);
-        container.setBaseURL(url);
-        auto document = litehtml::document::createFromUTF8(html.c_str(), &container, &context);
-        document->render(kArticleWidth);
-        benchmark::DoNotOptimize(document->height());
+        ui::WebDocument document(html, url, {});
+        document.layout(kArticleWidth, kViewportHeight);
+        benchmark::DoNotOptimize(document.size());
         if (html.empty() || pictures == 0) state.SkipWithError("the article was not fetched");
     }
 }

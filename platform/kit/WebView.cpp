@@ -2,17 +2,13 @@
 
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/kit/WebStyleSheet.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace kit {
 
@@ -32,23 +28,12 @@ protected:
     }
 };
 
-litehtml::context& styleContext()
-{
-    static litehtml::context context = [] {
-        litehtml::context made;
-        made.load_master_stylesheet(WebStyleSheet::defaultStyles());
-        return made;
-    }();
-    return context;
-}
-
 bool isWebURL(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 } // namespace
 
 WebView::WebView(const ui::Rect& frame)
-    : ui::View(frame), m_container({[this](const std::string& url) { loadPicture(url); },
-                                    [this](const std::string& url) { followLink(url); }})
+    : ui::View(frame)
 {
     auto scroll = std::make_shared<TiledScrollView>(bounds());
     scroll->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
@@ -103,10 +88,12 @@ void WebView::showDocument(const std::string& html, const std::string& finalURL)
     m_url = finalURL;
     m_finished = false;
     m_pendingPictures = 0;
-    m_container.clearImages();
-    m_container.setBaseURL(finalURL);
     dropTiles();
-    m_document = litehtml::document::createFromUTF8(html.c_str(), &m_container, &styleContext());
+    m_document.reset();
+    m_document = std::make_unique<ui::WebDocument>(
+        html, finalURL,
+        ui::WebDocument::Hooks{[this](const std::string& url) { loadPicture(url); },
+                               [this](const std::string& url) { followLink(url); }});
     m_layoutWidth = 0;
     layoutDocument();
     m_scrollView->setContentOffset({0, -m_scrollView->contentInset().top});
@@ -138,7 +125,7 @@ void WebView::pictureArrived(std::uint64_t generation, const std::string& url, s
     if (generation != m_generation) return;
     --m_pendingPictures;
     if (image) {
-        m_container.setImage(url, std::move(image));
+        m_document->setImage(url, std::move(image));
         m_layoutWidth = 0;
         layoutDocument();
     }
@@ -165,16 +152,7 @@ void WebView::followLink(const std::string& url)
 
 void WebView::tapAt(ui::Point point)
 {
-    if (!m_document) return;
-    auto x = static_cast<int>(std::lround(point.x));
-    auto y = static_cast<int>(std::lround(point.y));
-    ui::Point offset = m_scrollView->contentOffset();
-    int clientX = x - static_cast<int>(std::lround(offset.x));
-    int clientY = y - static_cast<int>(std::lround(offset.y));
-    litehtml::position::vector redraw;
-    m_document->on_mouse_over(x, y, clientX, clientY, redraw);
-    m_document->on_lbutton_down(x, y, clientX, clientY, redraw);
-    m_document->on_lbutton_up(x, y, clientX, clientY, redraw);
+    if (m_document) m_document->tap(point, m_scrollView->contentOffset());
 }
 
 void WebView::layoutSubviews()
@@ -188,41 +166,17 @@ void WebView::layoutDocument()
     int width = static_cast<int>(std::floor(bounds().width()));
     if (!m_document || width <= 0 || width == m_layoutWidth) return;
     m_layoutWidth = width;
-    m_container.setViewport(width, static_cast<int>(std::lround(bounds().height())));
-    m_document->render(width);
-    m_scrollView->setContentSize({static_cast<double>(width), static_cast<double>(m_document->height())});
+    m_document->layout(width, static_cast<int>(std::lround(bounds().height())));
+    m_scrollView->setContentSize({static_cast<double>(width), m_document->size().height});
     dropTiles();
     updateTiles();
 }
 
-ui::Size WebView::documentSize() const
-{
-    if (!m_document) return {};
-    return {static_cast<double>(m_document->width()), static_cast<double>(m_document->height())};
-}
+ui::Size WebView::documentSize() const { return m_document ? m_document->size() : ui::Size{}; }
 
 std::vector<ui::Rect> WebView::elementFrames(const std::string& selector) const
 {
-    std::vector<ui::Rect> frames;
-    if (!m_document) return frames;
-    for (const auto& element : m_document->root()->select_all(selector)) frames.push_back(placementOf(*element));
-    return frames;
-}
-
-ui::Rect WebView::placementOf(const litehtml::element& element)
-{
-    litehtml::position p = element.get_placement();
-    ui::Rect rect{static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.width),
-                  static_cast<double>(p.height)};
-    if (rect.width() > 0 || rect.height() > 0) return rect;
-    // An inline element (a link) has no box of its own: its words have.
-    std::optional<ui::Rect> united;
-    for (std::size_t i = 0; i < element.get_children_count(); ++i) {
-        ui::Rect child = placementOf(*element.get_child(static_cast<int>(i)));
-        if (child.width() <= 0 && child.height() <= 0) continue;
-        united = united ? united->unionWith(child) : child;
-    }
-    return united.value_or(rect);
+    return m_document ? m_document->elementFrames(selector) : std::vector<ui::Rect>{};
 }
 
 void WebView::dropTiles()
@@ -234,7 +188,7 @@ void WebView::dropTiles()
 void WebView::updateTiles()
 {
     if (!m_document || m_layoutWidth <= 0) return;
-    double documentHeight = m_document->height();
+    double documentHeight = m_document->size().height;
     int lastTile = static_cast<int>(std::ceil(documentHeight / kTileHeight)) - 1;
     ui::Rect visible = m_scrollView->bounds();
     // One tile beyond each edge, so a slow scroll finds the next one painted.
@@ -255,35 +209,12 @@ void WebView::updateTiles()
         if (height <= 0) continue;
         auto tile = std::make_shared<ui::ImageView>(ui::Rect{0, top, static_cast<double>(m_layoutWidth), height});
         tile->setUserInteractionEnabled(false);
-        tile->setImage(paintTile(index, height));
+        tile->setImage(m_document->paint({0, top, static_cast<double>(m_layoutWidth), height},
+                                         ui::Screen::main().scale()));
+        ++m_tilesPainted;
         m_scrollView->insertSubview(tile, 0);
         m_tiles[index] = tile;
     }
-}
-
-std::shared_ptr<ui::Image> WebView::paintTile(int index, double height)
-{
-    double scale = ui::Screen::main().scale();
-    int pixelWidth = static_cast<int>(std::ceil(m_layoutWidth * scale));
-    int pixelHeight = static_cast<int>(std::ceil(height * scale));
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight));
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
-                                                                   CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight,
-                                                                   pixelWidth * 4);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_scale(cr, scale, scale);
-    double top = index * kTileHeight;
-    cairo_translate(cr, 0, -top);
-    // Only what meets this tile is drawn.
-    litehtml::position clip(0, static_cast<int>(std::floor(top)), m_layoutWidth, static_cast<int>(std::ceil(height)) + 1);
-    m_document->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    ++m_tilesPainted;
-    return std::make_shared<ui::Image>(pixelWidth, pixelHeight, scale, std::move(pixels));
 }
 
 } // namespace kit

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/kit/WebDocumentContainer.h"
 #include "platform/kit/WebResourceLoader.h"
 #include "platform/kit/WebViewDelegate.h"
 #include "platform/net/URLRequest.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebDocument.h"
 
 #include <cstdint>
 #include <map>
@@ -42,10 +42,11 @@ public:
     bool isLoading() const { return m_loading; }
     // The page asked for last (after redirects once it came).
     const std::string& URLString() const { return m_url; }
-    const std::string& title() const { return m_container.caption(); }
 
     // ---- What the page looks like (in points, in the page's own coordinates).
     bool hasDocument() const { return m_document != nullptr; }
+    // The page's title (empty before a page came).
+    std::string title() const { return m_document ? m_document->title() : std::string(); }
     ui::Size documentSize() const;
     // Where the elements a CSS selector picks lie, in document order ("img", "a").
     std::vector<ui::Rect> elementFrames(const std::string& selector) const;
@@ -65,16 +66,13 @@ private:
     void layoutDocument();
     void updateTiles();
     void dropTiles();
-    std::shared_ptr<ui::Image> paintTile(int index, double height);
     void finishIfComplete();
-    static ui::Rect placementOf(const litehtml::element& element);
 
     std::weak_ptr<WebViewDelegate> m_delegate;
     std::shared_ptr<ui::ScrollView> m_scrollView;
     WebResourceLoader m_loader{kMaxPageBytes};
     WebResourceLoader m_pictureLoader{kMaxPictureBytes};
-    WebDocumentContainer m_container;
-    std::shared_ptr<litehtml::document> m_document;
+    std::unique_ptr<ui::WebDocument> m_document;
     std::map<int, std::shared_ptr<ui::ImageView>> m_tiles;
     std::string m_url;
     std::uint64_t m_generation = 0;

@@ -1,4 +1,4 @@
-#include "platform/kit/WebDocumentContainer.h"
+#include "platform/ui/WebDocumentContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> pieces(const std::string& text)
 {
     std::vector<std::string> all;
-    kit::WebDocumentContainer::splitWords(
+    ui::WebDocumentContainer::splitWords(
         text, [&](const std::string& word) { all.push_back(word); },
         [&](const std::string& space) { all.push_back("[" + space + "]"); });
     return all;

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kit {
+namespace ui {
 
 // The web view's default styles: how each HTML element shows before a page styles it, made
 // for reading at phone width (pictures never wider than the page, long lines wrapped).
@@ -9,4 +9,4 @@ public:
     static const char* defaultStyles();
 };
 
-} // namespace kit
+} // namespace ui

@@ -1,4 +1,4 @@
-#include "platform/kit/WebDocumentContainer.h"
+#include "platform/ui/WebDocumentContainer.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLayout.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <utility>
 
-namespace kit {
+namespace ui {
 
 namespace {
 
@@ -421,4 +421,4 @@ void WebDocumentContainer::get_language(litehtml::tstring& language, litehtml::t
     culture = "zh-CN";
 }
 
-} // namespace kit
+} // namespace ui

@@ -14,10 +14,8 @@
 typedef struct _cairo cairo_t;
 
 namespace ui {
-class Image;
-}
 
-namespace kit {
+class Image;
 
 // What litehtml asks of the platform, answered with the app's own text layout (the labels'
 // font and pango settings) and cairo: fonts and text measures, drawing on the cairo context
@@ -117,4 +115,4 @@ private:
     std::vector<litehtml::position> m_clips;
 };
 
-} // namespace kit
+} // namespace ui

@@ -1,6 +1,6 @@
-#include "platform/kit/WebStyleSheet.h"
+#include "platform/ui/WebStyleSheet.h"
 
-namespace kit {
+namespace ui {
 
 const char* WebStyleSheet::defaultStyles()
 {
@@ -51,4 +51,4 @@ br { display: block; }
 )css";
 }
 
-} // namespace kit
+} // namespace ui
