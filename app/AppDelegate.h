@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LKRotationSwitch.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <map>
@@ -13,14 +14,12 @@ class Window;
 // The application's delegate: runs start-up (the first-launch guide or the launch screen, the
 // process-wide URL cache, the social kit's registration), hands URLs that other applications
 // open us with to the social kit, and answers which orientations are allowed.
-class AppDelegate : public ui::ApplicationDelegate {
+class AppDelegate : public ui::ApplicationDelegate, public LKRotationSwitch {
 public:
     using OpenURLOptions = std::map<std::string, std::string>;
 
     static constexpr const char* kFirstLoadingKey = "FirstLoading";
     static constexpr const char* kDefaultShareTitle = "麓岩漫画";
-    // The name the social kit's consent panel gives for the application asking.
-    static constexpr const char* kApplicationName = "麓岩漫画";
 
     // The running application's delegate, or null before launch.
     static AppDelegate* shared();
@@ -36,8 +35,8 @@ public:
 
     const std::shared_ptr<ui::Window>& window() const { return m_window; }
     void setWindow(std::shared_ptr<ui::Window> window) { m_window = std::move(window); }
-    bool allowRotation() const { return m_allowRotation; }
-    void setAllowRotation(bool allow) { m_allowRotation = allow; }
+    bool allowRotation() const override { return m_allowRotation; }
+    void setAllowRotation(bool allow) override { m_allowRotation = allow; }
 
     // Makes a new tab bar the window's root and shows the window: how the guide and the launch
     // screen both end.

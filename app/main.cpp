@@ -15,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
+#include "platform/kit/MpvPlayer.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/WindowHost.h"
 #include "platform/ui/Application.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
+    // Videos are heard only in the window; tests and headless runs stay silent.
+    kit::MpvPlayer::setAudioOutputEnabled(true);
     auto delegate = std::make_shared<AppDelegate>();
     ui::Application::shared().launch(delegate);
     render::HeadlessHost::installSnapshotProvider();

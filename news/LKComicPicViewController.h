@@ -33,6 +33,7 @@ public:
     ~LKComicPicViewController() override;
 
     void viewDidLoad() override;
+    void didReceiveMemoryWarning() override;
 
     void initUI();
     // Asks for page `pageNumber` of the wallpapers.

@@ -70,6 +70,8 @@ void LKPicBrowsController::viewDidLoad()
     view()->setClipsToBounds(true);
 }
 
+void LKPicBrowsController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
+
 const std::shared_ptr<LKPicBrowsController::PicList>& LKPicBrowsController::picArrM()
 {
     if (!m_picArrM) m_picArrM = std::make_shared<PicList>();

@@ -35,6 +35,7 @@ public:
     ~LKPicBrowsController() override;
 
     void viewDidLoad() override;
+    void didReceiveMemoryWarning() override;
 
     // Loads the wallpaper at `index` into the image view (the loading picture meanwhile; a
     // download that failed before is tried again).

@@ -22,6 +22,8 @@ const ui::NibRegistration kPicCellFile(LKPicCell::kNibName, buildPicCell);
 
 } // namespace
 
+void LKPicCell::awakeFromNib() { ui::CollectionViewCell::awakeFromNib(); }
+
 void LKPicCell::setPicModel(std::shared_ptr<LKComicPicModel> model)
 {
     m_picModel = std::move(model);

@@ -135,6 +135,7 @@ nlohmann::json SocialShareSheet::describe(SocialPlatform platform, const std::st
         {"text", sinaText ? data.sinaText : text},
         {"linkURL", valueOf(data.linkURL)},
         {"messageType", valueOf(data.messageType)},
+        {"urlResourceType", valueOf(data.urlResourceType)},
         {"shareTitle", SocialKit::shared().defaultShareTitle()},
     };
 }

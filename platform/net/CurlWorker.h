@@ -12,7 +12,6 @@
 #include <thread>
 #include <unordered_map>
 #include <variant>
-#include <vector>
 
 #include <curl/curl.h>
 
@@ -28,7 +27,6 @@ public:
         std::string method;
         std::string url;
         std::string body;
-        std::vector<std::string> headerLines; // "Name: value"
     };
     struct Outcome {
         std::uint64_t id = 0;

@@ -81,22 +81,20 @@ HttpClient::~HttpClient()
     m_worker.reset();
 }
 
-void HttpClient::get(const std::string& url, const Parameters& parameters, Success success, Failure failure,
-                     const Headers& headers)
+void HttpClient::get(const std::string& url, const Parameters& parameters, Success success, Failure failure)
 {
     std::string target = url;
     if (!parameters.empty()) target += (url.find('?') == std::string::npos ? "?" : "&") + encodeParameters(parameters);
-    start("GET", target, {}, std::move(success), std::move(failure), headers);
+    start("GET", target, {}, std::move(success), std::move(failure));
 }
 
-void HttpClient::post(const std::string& url, const Parameters& parameters, Success success, Failure failure,
-                      const Headers& headers)
+void HttpClient::post(const std::string& url, const Parameters& parameters, Success success, Failure failure)
 {
-    start("POST", url, encodeParameters(parameters), std::move(success), std::move(failure), headers);
+    start("POST", url, encodeParameters(parameters), std::move(success), std::move(failure));
 }
 
 void HttpClient::start(const std::string& method, const std::string& url, std::string body, Success success,
-                       Failure failure, const Headers& headers)
+                       Failure failure)
 {
     LK_ASSERT_MAIN_THREAD();
     std::uint64_t id = m_nextId++;
@@ -111,9 +109,7 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
         });
         return;
     }
-    std::vector<std::string> headerLines;
-    for (const auto& [name, value] : headers) headerLines.push_back(name + ": " + value);
-    m_worker->submit(CurlWorker::Job{id, method, url, std::move(body), std::move(headerLines)});
+    m_worker->submit(CurlWorker::Job{id, method, url, std::move(body)});
 }
 
 std::size_t HttpClient::pendingCount() const

@@ -14,18 +14,11 @@ RouteTable::RouteTable(httplib::Server& server, FaultInjector& faults, RequestLo
 {
 }
 
-void RouteTable::get(const std::string& pattern, Handler handler) { m_server.Get(pattern, wrapped(std::move(handler))); }
-
-void RouteTable::post(const std::string& pattern, Handler handler)
-{
-    m_server.Post(pattern, wrapped(std::move(handler)));
-}
-
-httplib::Server::Handler RouteTable::wrapped(Handler handler) const
+void RouteTable::get(const std::string& pattern, Handler handler)
 {
     // The handler keeps what it needs by itself, so the table may go once the routes are in place.
-    return [&faults = m_faults, &log = m_log, base = m_baseURL, handler = std::move(handler)](
-               const httplib::Request& request, httplib::Response& response) {
+    m_server.Get(pattern, [&faults = m_faults, &log = m_log, base = m_baseURL, handler = std::move(handler)](
+                              const httplib::Request& request, httplib::Response& response) {
         log.record(request.path, request.target);
         std::optional<Fault> fault = faults.faultFor(request.path);
         if (fault && faults.answerBefore(*fault, request, response, base))
@@ -33,7 +26,7 @@ httplib::Server::Handler RouteTable::wrapped(Handler handler) const
         handler(request, response);
         if (fault)
             FaultInjector::reshapeAfter(*fault, response);
-    };
+    });
 }
 
 void RouteTable::addNotFound()

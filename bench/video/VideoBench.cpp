@@ -1,0 +1,102 @@
+// The video player's costs: one decoded frame drawn into the view and painted with the window,
+// as a fraction of the clip's frame interval, and the CPU a paused player takes.
+#include "platform/foundation/RunLoop.h"
+#include "platform/kit/VideoPlayerView.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/ui/Window.h"
+#include "tools/content-server/VideoClips.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+using contentserver::VideoClips;
+
+constexpr double kFrameInterval = 1.0 / 24; // the clips' frame rate
+constexpr double kWaitLimit = 15.0;
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A phone-sized window with the player at the width of the screen, playing a clip file.
+struct PlayerScreen {
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
+    std::shared_ptr<kit::VideoPlayerView> player = std::make_shared<kit::VideoPlayerView>();
+    bool playing = false;
+
+    PlayerScreen()
+    {
+        foundation::RunLoop::main().useSteadyClock();
+        window->makeKeyAndVisible();
+        player->setFrame({0, 64, 375, 375 * 0.5625});
+        window->addSubview(player);
+        VideoClips clips(VideoClips::defaultDirectory());
+        if (!clips.bytes(0)) return;
+        player->setVideoURL(clips.pathOf(0).string());
+        player->autoPlayTheVideo();
+        playing = foundation::RunLoop::main().runUntil([this] { return player->framesDrawn() > 3; }, kWaitLimit);
+    }
+    ~PlayerScreen() { player->removeFromSuperview(); }
+};
+
+// Each round waits for mpv's next frame (not timed), then times drawing it into the view's pixels
+// and painting the window.
+void BM_FrameDecodedToPainted(benchmark::State& state)
+{
+    PlayerScreen screen;
+    if (!screen.playing) return state.SkipWithError("the clip does not play (ffmpeg or libmpv missing)");
+    render::FrameRenderer renderer;
+    const kit::MpvPlayer* player = screen.player->player();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        long drawn = screen.player->framesDrawn();
+        foundation::RunLoop::main().runUntil(
+            [&] { return screen.player->framesDrawn() > drawn || player->state().ended; }, kWaitLimit);
+        if (player->state().ended) screen.player->seekToTime(0);
+        state.ResumeTiming();
+        // The newest frame drawn again: the same conversion into the view's pixels as a new one.
+        double start = processSeconds();
+        auto image = const_cast<kit::MpvPlayer*>(player)->renderFrame(750, 422, 2.0);
+        screen.player->pictureView()->setImage(image);
+        benchmark::DoNotOptimize(renderer.render(*screen.window, 2.0));
+        total += processSeconds() - start;
+    }
+    state.counters["ratio_of_frame_interval"] = total / static_cast<double>(state.iterations()) / kFrameInterval;
+}
+BENCHMARK(BM_FrameDecodedToPainted)->Iterations(48)->Unit(benchmark::kMillisecond);
+
+// CPU seconds the whole process spends per wall second while the player is paused.
+void BM_PausedPlayerIdleCpu(benchmark::State& state)
+{
+    PlayerScreen screen;
+    if (!screen.playing) return state.SkipWithError("the clip does not play (ffmpeg or libmpv missing)");
+    screen.player->pause();
+    foundation::RunLoop::main().runUntil([&] { return !screen.player->isPlaying(); }, kWaitLimit);
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+    double cpu = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        double start = processSeconds();
+        timespec from{};
+        clock_gettime(CLOCK_MONOTONIC, &from);
+        foundation::RunLoop::main().runUntil([] { return false; }, 1.0);
+        timespec to{};
+        clock_gettime(CLOCK_MONOTONIC, &to);
+        cpu += processSeconds() - start;
+        wall += static_cast<double>(to.tv_sec - from.tv_sec) + static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-9;
+    }
+    state.counters["cpu_per_wall_second"] = wall > 0 ? cpu / wall : 0;
+}
+BENCHMARK(BM_PausedPlayerIdleCpu)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,191 @@
+#include "news/LKComicVideoViewController.h"
+
+#include "data/LKHttpRequest.h"
+#include "frame/LKMainQueueHop.h"
+#include "frame/LKServerAddress.h"
+#include "news/LKComicVideoCell.h"
+#include "news/LKComicVideoPlayController.h"
+#include "news/LKComicVideoPlayerModel.h"
+#include "news/LKVideoRows.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/TextUtil.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/kit/Refresh.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/ScreenNib.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+// The interface file: a vertical grid filling the page, wired to its owner.
+const ui::NibRegistration kInterfaceFile(LKComicVideoViewController::kNibName, [](ui::ViewController* owner) {
+    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
+    auto grid = std::make_shared<ui::CollectionView>(root->bounds(), std::make_shared<ui::CollectionViewFlowLayout>());
+    grid->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    grid->setBackgroundColor(ui::Color::clear());
+    grid->setAlwaysBounceVertical(true);
+    root->addSubview(grid);
+    if (auto* screen = dynamic_cast<LKComicVideoViewController*>(owner)) {
+        screen->setCollectionView(grid);
+        auto self = screen->sharedAs<LKComicVideoViewController>();
+        grid->setDataSource(self);
+        grid->setDelegate(self);
+    }
+    return root;
+});
+
+// The news tab makes its page by the file's name.
+const ui::ScreenNibRegistration kScreen(LKComicVideoViewController::kNibName, [] {
+    return std::make_shared<LKComicVideoViewController>(LKComicVideoViewController::kNibName);
+});
+
+std::string videoListImei()
+{
+    return foundation::Settings::shared().value(foundation::Settings::kVideoListImei);
+}
+
+} // namespace
+
+LKComicVideoViewController::~LKComicVideoViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
+
+void LKComicVideoViewController::viewDidLoad()
+{
+    LKViewController::viewDidLoad();
+    initUI();
+    getComicVideoData();
+}
+
+void LKComicVideoViewController::initUI()
+{
+    kit::ProgressHUD::shared()->show();
+    // The news tab draws the bar above its pages.
+    if (navigationView()) navigationView()->setHidden(true);
+    if (auto grid = collectionView()) grid->registerNib(LKComicVideoCell::kNibName, kCellIdentifier);
+}
+
+void LKComicVideoViewController::getComicVideoData()
+{
+    std::string url = LKServerAddress::urlWithPath(
+        kSeriesPath + videoListImei() + foundation::fillTemplate(kSeriesQuery, {{"PageNumber", std::to_string(m_pageNumber)}}));
+    std::weak_ptr<LKComicVideoViewController> weak = sharedAs<LKComicVideoViewController>();
+    LKHttpRequest::getDataWithURL(
+        url, nullptr,
+        [weak](const nlohmann::json& responseObject) {
+            if (auto self = weak.lock()) self->handleSeries(responseObject);
+        },
+        [weak](const net::HttpError& error) {
+            if (auto self = weak.lock()) self->handleFailure(error.description());
+        });
+}
+
+void LKComicVideoViewController::handleSeries(const nlohmann::json& responseObject)
+{
+    auto grid = collectionView();
+    LKVideoRows::takePage(m_comicVideoArrM, LKComicVideoModel::listFromJSON(responseObject), grid.get());
+    stopRefresh();
+    kit::ProgressHUD::shared()->dismiss();
+    collectionViewReloadDataDispatchAsync();
+    if (grid && !kit::Refresh::hasHeader(*grid)) setCollectionViewRefresh();
+}
+
+void LKComicVideoViewController::handleFailure(const std::string& reason)
+{
+    foundation::Log::format("error:%s", reason.c_str());
+    auto grid = collectionView();
+    if (!grid) return;
+    kit::Refresh::endFooterRefreshingWithNoMoreData(*grid);
+    // A pull-down that failed must end too, or the grid could never be pulled again.
+    if (kit::Refresh::isHeaderRefreshing(*grid)) kit::Refresh::endHeaderRefreshing(*grid);
+}
+
+void LKComicVideoViewController::setCollectionViewRefresh()
+{
+    if (auto grid = collectionView()) {
+        LKVideoRows::installPaging(*grid, sharedAs<LKComicVideoViewController>(), &LKComicVideoViewController::m_pageNumber,
+                                   &LKComicVideoViewController::getComicVideoData);
+    }
+}
+
+void LKComicVideoViewController::stopRefresh()
+{
+    if (auto grid = collectionView()) LKVideoRows::stopRefresh(*grid);
+}
+
+void LKComicVideoViewController::collectionViewReloadDataDispatchAsync()
+{
+    LKMainQueueHop::run<LKComicVideoViewController>(sharedAs<LKComicVideoViewController>(), LKMainQueueHop::Hold::Strong,
+                                                    [](LKComicVideoViewController& self) {
+                                                        if (auto grid = self.collectionView()) grid->reloadData();
+                                                    });
+}
+
+int LKComicVideoViewController::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return static_cast<int>(m_comicVideoArrM.size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> LKComicVideoViewController::cellForItemAtIndexPath(
+    ui::CollectionView& collectionView, const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<LKComicVideoCell>(collectionView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<ui::CollectionViewCell>();
+    // An item the grid still counts but the list no longer holds shows as an empty tile.
+    cell->setComicVideoModel(LKVideoRows::at(m_comicVideoArrM, indexPath.item()));
+    return cell;
+}
+
+std::string LKComicVideoViewController::episodesURL(const LKComicVideoModel& series)
+{
+    return LKServerAddress::urlWithPath(
+        kEpisodesPath + videoListImei() +
+        foundation::fillTemplate(kEpisodesQuery, {{"comicVideoId", series.comicVideoId().value_or("")},
+                                                  {"total", series.total().value_or("")}}));
+}
+
+void LKComicVideoViewController::didSelectItemAtIndexPath(ui::CollectionView& collectionView,
+                                                          const ui::IndexPath& indexPath)
+{
+    collectionView.deselectItemAtIndexPath(indexPath, true);
+    auto series = LKVideoRows::at(m_comicVideoArrM, indexPath.item());
+    if (!series) return;
+    std::weak_ptr<LKComicVideoViewController> weak = sharedAs<LKComicVideoViewController>();
+    LKHttpRequest::getDataWithURL(
+        episodesURL(*series), nullptr,
+        [weak](const nlohmann::json& responseObject) {
+            if (auto self = weak.lock()) self->pushPlayer(responseObject);
+        },
+        [](const net::HttpError&) {});
+}
+
+void LKComicVideoViewController::pushPlayer(const nlohmann::json& responseObject)
+{
+    auto* navigation = navigationController();
+    if (!navigation) return;
+    auto player = std::make_shared<LKComicVideoPlayController>();
+    player->setVideoListArrM(LKComicVideoPlayerModel::listFromJSON(responseObject));
+    navigation->pushViewController(player, true);
+}
+
+std::optional<ui::Size> LKComicVideoViewController::sizeForItemAtIndexPath(ui::CollectionView&, const ui::IndexPath&)
+{
+    double side = (ui::Screen::main().bounds().width() - 3 * kSpacing) / 2;
+    return ui::Size{side, side};
+}
+
+std::optional<ui::EdgeInsets> LKComicVideoViewController::insetForSectionAtIndex(ui::CollectionView&, int)
+{
+    return ui::EdgeInsets{kSpacing, kSpacing, 0, kSpacing};
+}
+
+std::optional<double> LKComicVideoViewController::minimumLineSpacingForSectionAtIndex(ui::CollectionView&, int)
+{
+    return kSpacing;
+}
+
+std::optional<double> LKComicVideoViewController::minimumInteritemSpacingForSectionAtIndex(ui::CollectionView&, int)
+{
+    return kSpacing;
+}

@@ -1,0 +1,101 @@
+#include "news/LKGameVideoPlayerController.h"
+
+#include "data/LKHttpRequest.h"
+#include "frame/LKMainQueueHop.h"
+#include "frame/LKServerAddress.h"
+#include "news/LKGameVideoCell.h"
+#include "news/LKVideoRows.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/TextUtil.h"
+#include "platform/kit/Refresh.h"
+
+LKGameVideoPlayerController::LKGameVideoPlayerController()
+    : LKVideoPlayerScreen(kRowHeight, LKGameVideoCell::kNibName)
+{
+}
+
+LKGameVideoPlayerController::~LKGameVideoPlayerController() { foundation::Log::format("%s释放了", "LKGameVideoPlayerController"); }
+
+void LKGameVideoPlayerController::viewDidLoad()
+{
+    LKVideoPlayerScreen::viewDidLoad();
+    getGameVideoInfo();
+}
+
+std::optional<LKVideoPlayerScreen::Video> LKGameVideoPlayerController::videoOf(const std::shared_ptr<LKGameVideoModel>& model)
+{
+    if (!model) return std::nullopt;
+    return Video{model->title().value_or(""), model->url().value_or("")};
+}
+
+std::optional<LKVideoPlayerScreen::Video> LKGameVideoPlayerController::firstVideo() const { return videoOf(m_gameVideoModel); }
+
+std::optional<LKVideoPlayerScreen::Video> LKGameVideoPlayerController::videoAt(int row) const
+{
+    return videoOf(LKVideoRows::at(m_videoListArrM, row));
+}
+
+void LKGameVideoPlayerController::getGameVideoInfo()
+{
+    std::string id = m_gameVideoModel ? m_gameVideoModel->gameVideoId().value_or("") : "";
+    std::string url = LKServerAddress::urlWithPath(
+        kRelatedPath + foundation::Settings::shared().value(foundation::Settings::kVideoInfoImei) +
+        foundation::fillTemplate(kRelatedQuery, {{"PageNumber", std::to_string(m_pageNumber)}, {"GameVideoId", id}}));
+    std::weak_ptr<LKGameVideoPlayerController> weak = sharedAs<LKGameVideoPlayerController>();
+    LKHttpRequest::getDataWithURL(
+        url, nullptr,
+        [weak](const nlohmann::json& responseObject) {
+            if (auto self = weak.lock()) self->handleRelated(responseObject);
+        },
+        [weak](const net::HttpError&) {
+            // A failed page leaves the list and the footer's state as they are; only a running
+            // pull-down or load-more ends, so that the list can be pulled again.
+            if (auto self = weak.lock()) self->stopRefresh();
+        });
+}
+
+void LKGameVideoPlayerController::handleRelated(const nlohmann::json& responseObject)
+{
+    std::vector<std::shared_ptr<LKGameVideoModel>> page;
+    if (responseObject.is_object()) {
+        auto chapter = responseObject.find("chapter");
+        if (chapter != responseObject.end() && chapter->is_array()) page = LKGameVideoModel::listFromJSON(*chapter);
+    }
+    auto table = tableView();
+    LKVideoRows::takePage(m_videoListArrM, std::move(page), table.get());
+    stopRefresh();
+    tableViewReloadDataDispatchAsync();
+    if (table && !kit::Refresh::hasHeader(*table)) setTableViewRefresh();
+}
+
+void LKGameVideoPlayerController::setTableViewRefresh()
+{
+    if (auto table = tableView()) {
+        LKVideoRows::installPaging(*table, sharedAs<LKGameVideoPlayerController>(), &LKGameVideoPlayerController::m_pageNumber,
+                                   &LKGameVideoPlayerController::getGameVideoInfo, kHeaderIgnoredInsetTop);
+    }
+}
+
+void LKGameVideoPlayerController::stopRefresh()
+{
+    if (auto table = tableView()) LKVideoRows::stopRefresh(*table);
+}
+
+void LKGameVideoPlayerController::tableViewReloadDataDispatchAsync()
+{
+    LKMainQueueHop::run<LKGameVideoPlayerController>(sharedAs<LKGameVideoPlayerController>(), LKMainQueueHop::Hold::Weak,
+                                                     [](LKGameVideoPlayerController& self) {
+                                                         if (auto table = self.tableView()) table->reloadData();
+                                                     });
+}
+
+std::shared_ptr<ui::TableViewCell> LKGameVideoPlayerController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                      const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<LKGameVideoCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<ui::TableViewCell>();
+    cell->setVideoModel(LKVideoRows::at(m_videoListArrM, indexPath.row));
+    LKVideoRows::styleRow(*cell);
+    return cell;
+}

@@ -1,0 +1,141 @@
+#include "news/LKGameVideoViewController.h"
+
+#include "data/LKHttpRequest.h"
+#include "frame/LKMainQueueHop.h"
+#include "frame/LKServerAddress.h"
+#include "news/LKGameVideoCell.h"
+#include "news/LKGameVideoPlayerController.h"
+#include "news/LKVideoRows.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/TextUtil.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/kit/Refresh.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/ScreenNib.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+// The interface file: a table filling the page, wired to its owner.
+const ui::NibRegistration kInterfaceFile(LKGameVideoViewController::kNibName, [](ui::ViewController* owner) {
+    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
+    auto table = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
+    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    table->setBackgroundColor(ui::Color::clear());
+    root->addSubview(table);
+    if (auto* screen = dynamic_cast<LKGameVideoViewController*>(owner)) {
+        screen->setTableView(table);
+        auto self = screen->sharedAs<LKGameVideoViewController>();
+        table->setDataSource(self);
+        table->setDelegate(self);
+    }
+    return root;
+});
+
+// The news tab makes its page by the file's name.
+const ui::ScreenNibRegistration kScreen(LKGameVideoViewController::kNibName, [] {
+    return std::make_shared<LKGameVideoViewController>(LKGameVideoViewController::kNibName);
+});
+
+} // namespace
+
+LKGameVideoViewController::~LKGameVideoViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
+
+void LKGameVideoViewController::viewDidLoad()
+{
+    LKViewController::viewDidLoad();
+    initUI();
+    getGameVideoListData();
+}
+
+void LKGameVideoViewController::initUI()
+{
+    kit::ProgressHUD::shared()->show();
+    // The news tab draws the bar above its pages.
+    if (navigationView()) navigationView()->setHidden(true);
+    auto table = tableView();
+    if (!table) return;
+    table->registerNib(LKGameVideoCell::kNibName, kCellIdentifier);
+    table->setRowHeight(kRowHeight);
+}
+
+void LKGameVideoViewController::getGameVideoListData()
+{
+    std::string url = LKServerAddress::urlWithPath(
+        kRankingPath + foundation::Settings::shared().value(foundation::Settings::kVideoListImei) +
+        foundation::fillTemplate(kRankingQuery, {{"PageNumber", std::to_string(m_pageNumber)}}));
+    // The answer is applied even when the page is gone by then: the request holds it.
+    auto self = sharedAs<LKGameVideoViewController>();
+    LKHttpRequest::getDataWithURL(
+        url, nullptr, [self](const nlohmann::json& responseObject) { self->handleRanking(responseObject); },
+        [self](const net::HttpError&) { self->handleFailure(); });
+}
+
+void LKGameVideoViewController::handleRanking(const nlohmann::json& responseObject)
+{
+    auto table = tableView();
+    LKVideoRows::takePage(m_gameVideoList, LKGameVideoModel::listFromJSON(responseObject), table.get());
+    stopRefresh();
+    kit::ProgressHUD::shared()->dismiss();
+    tableViewReloadDataDispatchAsync();
+    if (table && !kit::Refresh::hasHeader(*table)) setTableViewRefresh();
+}
+
+void LKGameVideoViewController::handleFailure()
+{
+    auto table = tableView();
+    if (!table) return;
+    kit::Refresh::endFooterRefreshingWithNoMoreData(*table);
+    // A pull-down that failed must end too, or the list could never be pulled again.
+    if (kit::Refresh::isHeaderRefreshing(*table)) kit::Refresh::endHeaderRefreshing(*table);
+}
+
+void LKGameVideoViewController::setTableViewRefresh()
+{
+    if (auto table = tableView()) {
+        LKVideoRows::installPaging(*table, sharedAs<LKGameVideoViewController>(), &LKGameVideoViewController::m_pageNumber,
+                                   &LKGameVideoViewController::getGameVideoListData);
+    }
+}
+
+void LKGameVideoViewController::stopRefresh()
+{
+    if (auto table = tableView()) LKVideoRows::stopRefresh(*table);
+}
+
+void LKGameVideoViewController::tableViewReloadDataDispatchAsync()
+{
+    LKMainQueueHop::run<LKGameVideoViewController>(sharedAs<LKGameVideoViewController>(), LKMainQueueHop::Hold::Strong,
+                                                   [](LKGameVideoViewController& self) {
+                                                       if (auto table = self.tableView()) table->reloadData();
+                                                   });
+}
+
+int LKGameVideoViewController::numberOfRowsInSection(ui::TableView&, int)
+{
+    return static_cast<int>(m_gameVideoList.size());
+}
+
+std::shared_ptr<ui::TableViewCell> LKGameVideoViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                    const ui::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<LKGameVideoCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<ui::TableViewCell>();
+    LKVideoRows::styleRow(*cell);
+    // A row the table still counts but the list no longer holds shows as an empty row.
+    cell->setVideoModel(LKVideoRows::at(m_gameVideoList, indexPath.row));
+    return cell;
+}
+
+void LKGameVideoViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    auto video = LKVideoRows::at(m_gameVideoList, indexPath.row);
+    auto* navigation = navigationController();
+    if (!video || !navigation) return;
+    auto player = std::make_shared<LKGameVideoPlayerController>();
+    player->setGameVideoModel(video);
+    navigation->pushViewController(player, true);
+}

@@ -1,0 +1,46 @@
+#include "news/LKVideoRowLayout.h"
+
+namespace {
+
+const ui::Color kDetailColor = ui::Color::white(0.85);
+
+std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double fontSize, const ui::Color& color)
+{
+    auto label = std::make_shared<ui::Label>(frame);
+    label->setFont(ui::Font::systemFont(fontSize));
+    label->setTextColor(color);
+    label->setLineBreakMode(ui::LineBreakMode::TruncateTail);
+    label->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    parent.addSubview(label);
+    return label;
+}
+
+} // namespace
+
+LKVideoRowLayout::Parts LKVideoRowLayout::build(ui::TableViewCell& cell, double rowHeight)
+{
+    cell.setFrame({0, 0, kRowWidth, rowHeight});
+    cell.setBackgroundColor(ui::Color::clear());
+    // The content view takes the cell's size before anything is placed in it.
+    cell.layoutIfNeeded();
+    ui::View& content = cell.contentView();
+    double pictureHeight = rowHeight - 2 * kMargin;
+    double pictureWidth = pictureHeight * 16 / 9;
+    Parts parts;
+    parts.picture = std::make_shared<ui::ImageView>(ui::Rect{kMargin, kMargin, pictureWidth, pictureHeight});
+    parts.picture->setContentMode(ui::ContentMode::ScaleAspectFill);
+    parts.picture->setClipsToBounds(true);
+    content.addSubview(parts.picture);
+
+    double textX = 2 * kMargin + pictureWidth;
+    double textWidth = kRowWidth - textX - kMargin;
+    parts.title = addLabel(content, {textX, kMargin, textWidth, pictureHeight - kDetailHeight}, kTitleFontSize,
+                           ui::Color::white());
+    parts.title->setNumberOfLines(2);
+    double detailY = rowHeight - kMargin - kDetailHeight;
+    parts.duration = addLabel(content, {textX, detailY, textWidth / 2, kDetailHeight}, kDetailFontSize, kDetailColor);
+    parts.detail = addLabel(content, {textX + textWidth / 2, detailY, textWidth / 2, kDetailHeight}, kDetailFontSize,
+                            kDetailColor);
+    parts.detail->setTextAlignment(ui::TextAlignment::Right);
+    return parts;
+}

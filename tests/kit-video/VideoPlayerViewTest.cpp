@@ -1,0 +1,204 @@
+#include "platform/kit/VideoPlayerView.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/render/HeadlessHost.h"
+#include "platform/render/ImageSurface.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TouchSimulator.h"
+#include "platform/ui/Window.h"
+#include "support/UiTestFixture.h"
+#include "tools/content-server/ContentServer.h"
+#include "tools/content-server/VideoClips.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+using contentserver::VideoClips;
+
+// mpv runs in real time on its own threads; every wait for it is bounded.
+constexpr double kPlaybackTimeout = 15.0;
+constexpr int kTestClip = 0;
+
+// One player view in a headless window, against the one small clip the content server makes for
+// every video of clip 0.
+class VideoPlayerViewTest : public testsupport::UiTestFixture {
+protected:
+    void SetUp() override
+    {
+        UiTestFixture::SetUp();
+        if (!VideoClips(VideoClips::defaultDirectory()).bytes(kTestClip)) GTEST_SKIP() << "ffmpeg cannot make clips here";
+        ASSERT_TRUE(m_server.start());
+        m_window = std::make_shared<ui::Window>();
+        m_window->makeKeyAndVisible();
+        m_player = std::make_shared<kit::VideoPlayerView>();
+        m_player->setFrame({0, 64, 375, 375 * 0.5625});
+        m_window->addSubview(m_player);
+    }
+
+    void TearDown() override
+    {
+        if (m_player) m_player->removeFromSuperview();
+        m_player.reset();
+        m_window.reset();
+        m_server.stop();
+        UiTestFixture::TearDown();
+    }
+
+    std::string clipURL() const
+    {
+        for (const auto& video : m_server.catalogue().gameVideos()) {
+            if (VideoClips::clipForGameVideo(video.id) == kTestClip)
+                return m_server.baseURL() + contentserver::Catalogue::gameVideoPath(video.id);
+        }
+        return {};
+    }
+
+    static bool waitFor(const std::function<bool()>& condition)
+    {
+        bool met = foundation::RunLoop::main().runUntil(condition, kPlaybackTimeout);
+        foundation::RunLoop::main().runPending();
+        return met;
+    }
+
+    void playClip()
+    {
+        m_player->setVideoURL(clipURL());
+        m_player->autoPlayTheVideo();
+        ASSERT_TRUE(waitFor([this] { return m_player->duration() > 0 && m_player->framesDrawn() > 0; }))
+            << "no frame arrived";
+    }
+
+    // Distinct colours in the drawn picture: a blank or flat picture has one or two.
+    std::size_t pictureColours() const
+    {
+        auto image = m_player->pictureView()->image();
+        if (!image) return 0;
+        std::set<std::uint32_t> colours(image->pixels().begin(), image->pixels().end());
+        return colours.size();
+    }
+
+    contentserver::ContentServer m_server;
+    std::shared_ptr<ui::Window> m_window;
+    std::shared_ptr<kit::VideoPlayerView> m_player;
+};
+
+} // namespace
+
+TEST_F(VideoPlayerViewTest, PlaysTheClipAndPaintsItsFrames)
+{
+    playClip();
+    EXPECT_NEAR(m_player->duration(), VideoClips::durationOf(kTestClip), 0.25);
+    EXPECT_TRUE(m_player->isPlaying());
+    EXPECT_FALSE(m_player->isLoadFailed());
+    // Aspect fit: the 16:9 clip fills the 16:9 view, drawn at the screen's scale, opaque.
+    auto image = m_player->pictureView()->image();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 750);
+    EXPECT_NEAR(image->pixelHeight(), 422, 1);
+    EXPECT_GT(pictureColours(), 50u);
+    EXPECT_EQ(image->pixels()[image->pixels().size() / 2] >> 24, 0xffu);
+
+    long drawn = m_player->framesDrawn();
+    ASSERT_TRUE(waitFor([&] { return m_player->framesDrawn() > drawn + 5; })) << "the picture does not move";
+
+    auto window = render::HeadlessHost::renderImage(*m_window);
+    ASSERT_TRUE(window);
+    std::filesystem::create_directories(LUMEKO_ARTIFACTS_DIR);
+    render::ImageSurface::writePng(*window, std::filesystem::path(LUMEKO_ARTIFACTS_DIR) / "player-playing.png", nullptr);
+}
+
+TEST_F(VideoPlayerViewTest, PausesSeeksAndResumes)
+{
+    playClip();
+    m_player->pause();
+    ASSERT_TRUE(waitFor([&] { return !m_player->isPlaying(); }));
+    EXPECT_FALSE(m_player->controlBar()->playButton()->isSelected());
+    // Frames already on their way when the pause landed may still come; after them, nothing.
+    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
+    long drawn = m_player->framesDrawn();
+    double position = m_player->currentTime();
+    foundation::RunLoop::main().runUntil([&] { return m_player->framesDrawn() > drawn + 1; }, 0.5);
+    EXPECT_LE(m_player->framesDrawn(), drawn + 1);
+    EXPECT_NEAR(m_player->currentTime(), position, 0.05);
+
+    m_player->seekToTime(2.5);
+    ASSERT_TRUE(waitFor([&] { return std::abs(m_player->currentTime() - 2.5) < 0.3; }));
+    m_player->play();
+    ASSERT_TRUE(waitFor([&] { return m_player->currentTime() > 2.9; }));
+    EXPECT_TRUE(m_player->controlBar()->playButton()->isSelected());
+}
+
+TEST_F(VideoPlayerViewTest, VideosThatCannotPlayAreReportedInTheView)
+{
+    std::filesystem::path huge = std::filesystem::temp_directory_path() / ("lumeko-huge-" + std::to_string(getpid()) + ".y4m");
+    // A raw stream that declares a picture far larger than any phone shows, with a scrap of data.
+    std::ofstream(huge, std::ios::binary) << "YUV4MPEG2 W16384 H16384 F25:1 Ip A1:1 C420jpeg\nFRAME\n" << std::string(4096, 'x');
+    const std::string cases[] = {
+        m_server.baseURL() + "/video/game/0.mp4",                      // 404
+        m_server.baseURL() + "/api/mh/getCartoonNew.php?page=0&limit=1", // JSON, not a video
+        huge.string(),
+    };
+    for (const std::string& url : cases) {
+        m_player->resetToPlayNewURL();
+        m_player->setVideoURL(url);
+        m_player->autoPlayTheVideo();
+        ASSERT_TRUE(waitFor([&] { return m_player->isLoadFailed(); })) << url;
+        EXPECT_EQ(m_player->failureLabel()->text(), "视频加载失败");
+        EXPECT_FALSE(m_player->failureLabel()->isHidden());
+        EXPECT_TRUE(m_player->pictureView()->isHidden()) << url;
+    }
+    std::filesystem::remove(huge);
+}
+
+TEST_F(VideoPlayerViewTest, ResetDropsTheVideoAndANewURLPlays)
+{
+    playClip();
+    m_player->resetToPlayNewURL();
+    EXPECT_FALSE(m_player->pictureView()->image());
+    EXPECT_EQ(m_player->controlBar()->elapsedLabel()->text(), "00:00");
+    EXPECT_EQ(m_player->controlBar()->totalLabel()->text(), "00:00");
+    EXPECT_EQ(m_player->duration(), 0);
+    playClip();
+    EXPECT_FALSE(m_player->isLoadFailed());
+}
+
+TEST_F(VideoPlayerViewTest, TheControlBarHidesWithTheStatusBarAndATapBringsItBack)
+{
+    ui::Application& application = ui::Application::shared();
+    m_player->setVideoURL(clipURL());
+    m_player->autoPlayTheVideo();
+    EXPECT_TRUE(m_player->isControlBarShown());
+    advance(kit::VideoPlayerView::kControlBarHideDelay - 0.1);
+    EXPECT_TRUE(m_player->isControlBarShown());
+    advance(0.2);
+    EXPECT_FALSE(m_player->isControlBarShown());
+    EXPECT_TRUE(application.isStatusBarHidden());
+
+    ui::TouchSimulator(*m_window).tap({187, 120});
+    foundation::RunLoop::main().runPending();
+    EXPECT_TRUE(m_player->isControlBarShown());
+    EXPECT_FALSE(application.isStatusBarHidden());
+    m_player->cancelAutoFadeOutControlBar();
+    advance(kit::VideoPlayerView::kControlBarHideDelay + 1);
+    EXPECT_TRUE(m_player->isControlBarShown());
+}
+
+TEST_F(VideoPlayerViewTest, TheBackControlShowsInLandscapeAndGoesBackInPortrait)
+{
+    int backs = 0;
+    m_player->setGoBackBlock([&] { ++backs; });
+    m_player->setInterfaceOrientation(ui::InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(ui::Application::shared().deviceOrientation(), ui::InterfaceOrientation::LandscapeRight);
+    EXPECT_TRUE(m_player->isFullScreen());
+    EXPECT_FALSE(m_player->backButton()->isHidden());
+    m_player->setInterfaceOrientation(ui::InterfaceOrientation::Portrait);
+    EXPECT_TRUE(m_player->backButton()->isHidden());
+    m_player->backButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(backs, 1);
+}
