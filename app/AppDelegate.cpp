@@ -44,6 +44,13 @@ void AppDelegate::registerSocialKit()
     kit.openSinaSSO(value(foundation::Settings::kWeiboAppKey), value(foundation::Settings::kWeiboAppSecret),
                     value(foundation::Settings::kWeiboRedirectURL));
     kit.setDefaultShareTitle(kDefaultShareTitle);
+    kit.setApplicationName(kApplicationName);
+    using foundation::Settings;
+    kit.setSignInEndpoints(kit::SocialPlatform::QQ, {value(Settings::kQQAuthorizeURL), value(Settings::kQQTokenURL),
+                                                     value(Settings::kQQUserInfoURL)});
+    kit.setSignInEndpoints(kit::SocialPlatform::SinaWeibo,
+                           {value(Settings::kSinaAuthorizeURL), value(Settings::kSinaTokenURL),
+                            value(Settings::kSinaUserInfoURL)});
 }
 
 bool AppDelegate::openURL(ui::Application&, const std::string& url)

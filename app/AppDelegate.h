@@ -20,6 +20,8 @@ public:
 
     static constexpr const char* kFirstLoadingKey = "FirstLoading";
     static constexpr const char* kDefaultShareTitle = "麓岩漫画";
+    // The name the social kit's consent panel gives for the application asking.
+    static constexpr const char* kApplicationName = "麓岩漫画";
 
     // The running application's delegate, or null before launch.
     static AppDelegate* shared();

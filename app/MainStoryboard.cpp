@@ -33,7 +33,7 @@ const ui::SceneRegistration kLaunchScreenScene(MainStoryboard::kName, MainStoryb
 });
 
 const ui::SceneRegistration kMeScene(MainStoryboard::kName, MainStoryboard::kMeScene,
-                                     [] { return std::make_shared<LKMeViewController>(); });
+                                     [] { return std::make_shared<LKMeViewController>(LKMeViewController::kSceneLayout); });
 
 } // namespace
 

@@ -1,12 +1,11 @@
 #include "news/LKComicPicViewController.h"
 
 #include "data/LKHttpRequest.h"
+#include "frame/LKMainQueueHop.h"
+#include "frame/LKServerAddress.h"
 #include "news/LKPicBrowsController.h"
 #include "news/LKPicCell.h"
-#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/Refresh.h"
@@ -55,8 +54,6 @@ void LKComicPicViewController::viewDidLoad()
     getPicData();
 }
 
-void LKComicPicViewController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
-
 const std::shared_ptr<LKComicPicViewController::PicList>& LKComicPicViewController::picArrM()
 {
     if (!m_picArrM) m_picArrM = std::make_shared<PicList>();
@@ -73,8 +70,8 @@ void LKComicPicViewController::initUI()
 
 void LKComicPicViewController::getPicData()
 {
-    std::string url = foundation::Settings::shared().value(foundation::Settings::kServerBaseURL) +
-                      foundation::replaceAll(kWallpaperTemplate, kPageNumberWord, std::to_string(m_pageNumber));
+    std::string url = LKServerAddress::urlWithPath(
+        foundation::replaceAll(kWallpaperTemplate, kPageNumberWord, std::to_string(m_pageNumber)));
     // The screen lives until its request has answered.
     auto self = sharedAs<LKComicPicViewController>();
     LKHttpRequest::getDataWithURL(
@@ -138,16 +135,10 @@ void LKComicPicViewController::stopRefresh()
 
 void LKComicPicViewController::collectionViewReloadDataDispatchAsync()
 {
-    std::weak_ptr<LKComicPicViewController> weak = sharedAs<LKComicPicViewController>();
-    // The background step only passes the weak reference on: the screen is never released
-    // off the main thread.
-    foundation::GlobalQueue::shared().async([weak] {
-        foundation::RunLoop::main().post([weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto grid = self->collectionView()) grid->reloadData();
-        });
-    });
+    LKMainQueueHop::run<LKComicPicViewController>(sharedAs<LKComicPicViewController>(), LKMainQueueHop::Hold::Strong,
+                                                  [](LKComicPicViewController& self) {
+                                                      if (auto grid = self.collectionView()) grid->reloadData();
+                                                  });
 }
 
 ui::Size LKComicPicViewController::itemSizeForScreenWidth(double width)

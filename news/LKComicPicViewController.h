@@ -33,7 +33,6 @@ public:
     ~LKComicPicViewController() override;
 
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
 
     void initUI();
     // Asks for page `pageNumber` of the wallpapers.

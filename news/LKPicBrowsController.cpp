@@ -70,8 +70,6 @@ void LKPicBrowsController::viewDidLoad()
     view()->setClipsToBounds(true);
 }
 
-void LKPicBrowsController::didReceiveMemoryWarning() { LKViewController::didReceiveMemoryWarning(); }
-
 const std::shared_ptr<LKPicBrowsController::PicList>& LKPicBrowsController::picArrM()
 {
     if (!m_picArrM) m_picArrM = std::make_shared<PicList>();

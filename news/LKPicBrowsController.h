@@ -35,7 +35,6 @@ public:
     ~LKPicBrowsController() override;
 
     void viewDidLoad() override;
-    void didReceiveMemoryWarning() override;
 
     // Loads the wallpaper at `index` into the image view (the loading picture meanwhile; a
     // download that failed before is tried again).

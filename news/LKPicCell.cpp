@@ -22,8 +22,6 @@ const ui::NibRegistration kPicCellFile(LKPicCell::kNibName, buildPicCell);
 
 } // namespace
 
-void LKPicCell::awakeFromNib() { ui::CollectionViewCell::awakeFromNib(); }
-
 void LKPicCell::setPicModel(std::shared_ptr<LKComicPicModel> model)
 {
     m_picModel = std::move(model);

@@ -16,8 +16,6 @@ public:
 
     using ui::CollectionViewCell::CollectionViewCell;
 
-    void awakeFromNib() override;
-
     // Keeps the record and loads its picture. A null record (a tile handed out for an item
     // the list no longer holds) shows the loading picture.
     void setPicModel(std::shared_ptr<LKComicPicModel> model);

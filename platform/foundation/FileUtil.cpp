@@ -43,12 +43,12 @@ namespace {
 
 // Writes the bytes to a new temporary file beside `path` and flushes them to the disk; the
 // temporary file's path, or nothing (with nothing left behind) when it cannot.
-std::optional<fs::path> writeTemporaryBeside(const fs::path& path, std::string_view bytes)
+std::optional<fs::path> writeTemporaryBeside(const fs::path& path, std::string_view bytes, unsigned mode)
 {
     static std::atomic<unsigned> counter{0};
     fs::path temp = path;
     temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return std::nullopt;
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -61,9 +61,9 @@ std::optional<fs::path> writeTemporaryBeside(const fs::path& path, std::string_v
 
 } // namespace
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes)
+bool writeFileAtomically(const fs::path& path, std::string_view bytes, unsigned mode)
 {
-    auto temp = writeTemporaryBeside(path, bytes);
+    auto temp = writeTemporaryBeside(path, bytes, mode);
     if (!temp) return false;
     bool ok = std::rename(temp->c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp->c_str());
@@ -72,7 +72,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes)
 
 std::error_code writeNewFileAtomically(const fs::path& path, std::string_view bytes)
 {
-    auto temp = writeTemporaryBeside(path, bytes);
+    auto temp = writeTemporaryBeside(path, bytes, 0644);
     if (!temp) return std::error_code(errno ? errno : EIO, std::generic_category());
     int result = ::renameat2(AT_FDCWD, temp->c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
     // File systems that cannot rename without replacing still make hard links, which never replace.
@@ -95,6 +95,25 @@ std::uint64_t directorySize(const fs::path& dir)
         }
     }
     return total;
+}
+
+std::vector<std::string> listEntriesRecursively(const fs::path& dir)
+{
+    std::vector<std::string> entries;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        entries.push_back(it->path().lexically_relative(dir).string());
+    return entries;
+}
+
+std::uint64_t regularFileSize(const fs::path& path)
+{
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(path, ec);
+    if (ec || !fs::is_regular_file(status)) return 0;
+    std::uint64_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
 }
 
 bool removeDirectoryContents(const fs::path& dir)

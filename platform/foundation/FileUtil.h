@@ -6,20 +6,29 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace foundation {
 
 // Reads a whole file; nothing when it is missing or unreadable.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 // Writes to a temporary file beside `path`, flushes it and renames it over `path`.
-// Returns false (and leaves any old file untouched) when it cannot.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Returns false (and leaves any old file untouched) when it cannot. The new file is made with
+// `mode` (less the umask) from the start, so a private file is never readable by others.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 // The same for a file that must be new: a file already at `path` is never replaced, and the
 // answer is std::errc::file_exists. Returns the error of a write that failed (nothing is left
 // behind), or no error.
 std::error_code writeNewFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 // Total size in bytes of the regular files below a folder (0 when it is missing).
 std::uint64_t directorySize(const std::filesystem::path& dir);
+// Every entry below a folder, files and folders alike, as paths relative to it, in the order the
+// walk meets them. Symbolic links are listed but never followed, so the walk stays inside the
+// folder; entries that cannot be read are skipped. A missing folder lists nothing.
+std::vector<std::string> listEntriesRecursively(const std::filesystem::path& dir);
+// The size in bytes of a regular file, without following a symbolic link (0 for anything else
+// or when its attributes cannot be read).
+std::uint64_t regularFileSize(const std::filesystem::path& path);
 // Removes everything inside a folder, keeping the folder. Returns false on any failure.
 bool removeDirectoryContents(const std::filesystem::path& dir);
 

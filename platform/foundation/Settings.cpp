@@ -30,6 +30,20 @@ const std::map<std::string, std::string>& defaults()
         {Settings::kVideoListImei, "000000000000000"},
         {Settings::kVideoInfoImei, "000000000000000"},
         {Settings::kNetworkStatus, ""},
+        {Settings::kQQAuthorizeURL, "http://127.0.0.1:18080/oauth/qq/authorize"},
+        {Settings::kQQTokenURL, "http://127.0.0.1:18080/oauth/qq/token"},
+        {Settings::kQQUserInfoURL, "http://127.0.0.1:18080/oauth/qq/userinfo"},
+        {Settings::kSinaAuthorizeURL, "http://127.0.0.1:18080/oauth/sina/authorize"},
+        {Settings::kSinaTokenURL, "http://127.0.0.1:18080/oauth/sina/token"},
+        {Settings::kSinaUserInfoURL, "http://127.0.0.1:18080/oauth/sina/userinfo"},
+        // Made-up demo contacts: a real build sets its own.
+        {Settings::kOfficialWebsite, "http://www.lumeko.example"},
+        {Settings::kContactEmail, "contact@lumeko.example"},
+        {Settings::kOfficialWeibo, "麓岩漫画"},
+        {Settings::kQQGroupFirst, "10000001"},
+        {Settings::kQQGroupSecond, "10000002"},
+        {Settings::kRightsEmail, "copyright@lumeko.example"},
+        {Settings::kCooperationEmail, "business@lumeko.example"},
     };
     return values;
 }

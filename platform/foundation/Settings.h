@@ -30,6 +30,21 @@ public:
     static constexpr const char* kVideoInfoImei = "videoInfoImei";
     static constexpr const char* kNetworkStatus = "networkStatus";
     static constexpr const char* kHome = "home";
+    // The sign-in providers of the social kit.
+    static constexpr const char* kQQAuthorizeURL = "qqAuthorizeURL";
+    static constexpr const char* kQQTokenURL = "qqTokenURL";
+    static constexpr const char* kQQUserInfoURL = "qqUserInfoURL";
+    static constexpr const char* kSinaAuthorizeURL = "sinaAuthorizeURL";
+    static constexpr const char* kSinaTokenURL = "sinaTokenURL";
+    static constexpr const char* kSinaUserInfoURL = "sinaUserInfoURL";
+    // The contact values of the about text and the disclaimer.
+    static constexpr const char* kOfficialWebsite = "officialWebsite";
+    static constexpr const char* kContactEmail = "contactEmail";
+    static constexpr const char* kOfficialWeibo = "officialWeibo";
+    static constexpr const char* kQQGroupFirst = "qqGroupFirst";
+    static constexpr const char* kQQGroupSecond = "qqGroupSecond";
+    static constexpr const char* kRightsEmail = "rightsEmail";
+    static constexpr const char* kCooperationEmail = "cooperationEmail";
 
     // The value for a key, or the empty text when it is unknown.
     std::string value(const std::string& key) const;

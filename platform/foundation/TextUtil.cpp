@@ -56,20 +56,42 @@ std::string percentEncodeQueryValue(std::string_view value)
     return out;
 }
 
-std::string fillTemplate(std::string_view templ,
-                         std::initializer_list<std::pair<std::string_view, std::string_view>> values)
+std::optional<std::string> percentDecode(std::string_view value)
 {
-    // Walk the template once; at each position the first placeholder that matches is replaced,
-    // so text inserted for one placeholder is never searched for another.
-    std::vector<std::pair<std::string_view, std::string>> encoded;
-    for (auto& [word, value] : values)
-        if (!word.empty()) encoded.emplace_back(word, percentEncodeQueryValue(value));
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '%') {
+            out.push_back(value[i]);
+            continue;
+        }
+        int high = i + 2 < value.size() ? digit(value[i + 1]) : -1;
+        int low = high >= 0 ? digit(value[i + 2]) : -1;
+        if (low < 0) return std::nullopt;
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
+namespace {
+
+// Walks the template once; at each position the first placeholder that matches is replaced,
+// so text inserted for one placeholder is never searched for another.
+std::string fillOnce(std::string_view templ, const std::vector<std::pair<std::string_view, std::string>>& values)
+{
     std::string out;
     out.reserve(templ.size());
     std::size_t i = 0;
     while (i < templ.size()) {
         bool replaced = false;
-        for (auto& [word, value] : encoded) {
+        for (auto& [word, value] : values) {
             if (templ.substr(i, word.size()) == word) {
                 out += value;
                 i += word.size();
@@ -80,6 +102,25 @@ std::string fillTemplate(std::string_view templ,
         if (!replaced) out.push_back(templ[i++]);
     }
     return out;
+}
+
+} // namespace
+
+std::string fillTemplate(std::string_view templ,
+                         std::initializer_list<std::pair<std::string_view, std::string_view>> values)
+{
+    std::vector<std::pair<std::string_view, std::string>> encoded;
+    for (auto& [word, value] : values)
+        if (!word.empty()) encoded.emplace_back(word, percentEncodeQueryValue(value));
+    return fillOnce(templ, encoded);
+}
+
+std::string fillText(std::string_view templ, std::initializer_list<std::pair<std::string_view, std::string_view>> values)
+{
+    std::vector<std::pair<std::string_view, std::string>> plain;
+    for (auto& [word, value] : values)
+        if (!word.empty()) plain.emplace_back(word, std::string(value));
+    return fillOnce(templ, plain);
 }
 
 bool isValidUtf8(std::string_view bytes)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,10 +20,18 @@ std::string replaceAll(std::string text, std::string_view word, std::string_view
 // byte becomes %XX with upper-case hex digits.
 std::string percentEncodeQueryValue(std::string_view value);
 
+// Undoes percent-encoding of one query value ("+" stays as it is); nothing when a "%" is not
+// followed by two hexadecimal digits.
+std::optional<std::string> percentDecode(std::string_view value);
+
 // Fills a URL template: each placeholder word is replaced, in the template text only (never
 // inside a value already inserted), by its value percent-encoded as a query value.
 std::string fillTemplate(std::string_view templ,
                          std::initializer_list<std::pair<std::string_view, std::string_view>> values);
+
+// The same one-pass filling for display texts: values go in as they are.
+std::string fillText(std::string_view templ,
+                     std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);

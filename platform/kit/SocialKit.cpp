@@ -1,5 +1,8 @@
 #include "platform/kit/SocialKit.h"
 
+#include "platform/kit/SocialAccountStore.h"
+#include "platform/kit/SocialSignInSession.h"
+
 namespace kit {
 
 namespace {
@@ -66,6 +69,31 @@ bool SocialKit::handleOpenURL(const std::string& url) const
 void SocialKit::applicationDidBecomeActive()
 {
     ++m_becomeActiveCount;
+}
+
+void SocialKit::setSignInEndpoints(SocialPlatform platform, SocialSignInEndpoints endpoints)
+{
+    m_signInEndpoints[platform] = std::move(endpoints);
+}
+
+SocialSignInEndpoints SocialKit::signInEndpoints(SocialPlatform platform) const
+{
+    auto it = m_signInEndpoints.find(platform);
+    return it == m_signInEndpoints.end() ? SocialSignInEndpoints{} : it->second;
+}
+
+std::map<std::string, SocialAccount> SocialKit::accounts() const { return SocialAccountStore::load(); }
+
+void SocialKit::setSignInSession(std::shared_ptr<SocialSignInSession> session)
+{
+    auto previous = std::move(m_signInSession);
+    m_signInSession = std::move(session);
+    if (previous) previous->cancel();
+}
+
+void SocialKit::endSignInSession(const SocialSignInSession* session)
+{
+    if (m_signInSession.get() == session) m_signInSession.reset();
 }
 
 void SocialKit::reset()

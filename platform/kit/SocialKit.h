@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/kit/SocialAccount.h"
+
 #include <map>
 #include <memory>
 #include <string>
 
 namespace kit {
+
+class SocialSignInSession;
 
 // The networks a share or a sign-in can go to, in the order the share sheet lists them.
 enum class SocialPlatform { WeChatSession, WeChatTimeline, SinaWeibo, QQ, Qzone };
@@ -50,6 +54,19 @@ public:
     SocialShareData& shareData() { return m_shareData; }
     int becomeActiveCount() const { return m_becomeActiveCount; }
 
+    // ---- Sign-in (SocialSignIn).
+    // Where a network's sign-in provider answers.
+    void setSignInEndpoints(SocialPlatform platform, SocialSignInEndpoints endpoints);
+    SocialSignInEndpoints signInEndpoints(SocialPlatform platform) const;
+    // The name of the application that the consent panel names as asking.
+    void setApplicationName(const std::string& name) { m_applicationName = name; }
+    const std::string& applicationName() const { return m_applicationName; }
+    // The signed-in accounts by platform name ("qq", "sina"), as the account store keeps them.
+    std::map<std::string, SocialAccount> accounts() const;
+    // The running sign-in: a new one ends the one before as cancelled; a finished one lets go.
+    void setSignInSession(std::shared_ptr<SocialSignInSession> session);
+    void endSignInSession(const SocialSignInSession* session);
+
     // Forgets everything (tests).
     void reset();
 
@@ -63,6 +80,9 @@ private:
     std::string m_shareTitle;
     SocialShareData m_shareData;
     int m_becomeActiveCount = 0;
+    std::map<SocialPlatform, SocialSignInEndpoints> m_signInEndpoints;
+    std::string m_applicationName;
+    std::shared_ptr<SocialSignInSession> m_signInSession;
 };
 
 } // namespace kit

@@ -39,6 +39,7 @@ std::string mimeTypeOf(const char* contentType)
 struct CurlWorker::Transfer {
     Job job;
     CURL* easy = nullptr;
+    curl_slist* requestHeaders = nullptr;
     std::string body;
     HttpResponse response;
     std::uint64_t maxBodyBytes = 0;
@@ -48,6 +49,7 @@ struct CurlWorker::Transfer {
     ~Transfer()
     {
         if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(requestHeaders);
     }
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
@@ -133,7 +135,7 @@ void CurlWorker::startTransfers(std::deque<Job>& waiting)
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, m_options.followRedirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lumeko/1.0");
@@ -143,6 +145,9 @@ void CurlWorker::startTransfers(std::deque<Job>& waiting)
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        for (const auto& line : transfer->job.headerLines)
+            transfer->requestHeaders = curl_slist_append(transfer->requestHeaders, line.c_str());
+        if (transfer->requestHeaders) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->requestHeaders);
         if (transfer->job.method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->job.body.size()));
             curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, transfer->job.body.c_str());
@@ -202,6 +207,10 @@ CurlWorker::Outcome CurlWorker::outcomeOf(Transfer& transfer, int curlCode) cons
     transfer.response.statusCode = static_cast<int>(status);
     transfer.response.mimeType = mimeTypeOf(contentType);
 
+    if (!m_options.followRedirects && status >= 300 && status <= 399) {
+        outcome.result = HttpResult{std::move(transfer.response), {}, {}};
+        return outcome;
+    }
     if (status < 200 || status > 299) {
         outcome.result = HttpError{HttpError::Kind::Status, static_cast<int>(status), finalUrl,
                                    "the server answered with status " + std::to_string(status)};

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -27,6 +28,7 @@ public:
         std::string method;
         std::string url;
         std::string body;
+        std::vector<std::string> headerLines; // "Name: value"
     };
     struct Outcome {
         std::uint64_t id = 0;

@@ -81,20 +81,22 @@ HttpClient::~HttpClient()
     m_worker.reset();
 }
 
-void HttpClient::get(const std::string& url, const Parameters& parameters, Success success, Failure failure)
+void HttpClient::get(const std::string& url, const Parameters& parameters, Success success, Failure failure,
+                     const Headers& headers)
 {
     std::string target = url;
     if (!parameters.empty()) target += (url.find('?') == std::string::npos ? "?" : "&") + encodeParameters(parameters);
-    start("GET", target, {}, std::move(success), std::move(failure));
+    start("GET", target, {}, std::move(success), std::move(failure), headers);
 }
 
-void HttpClient::post(const std::string& url, const Parameters& parameters, Success success, Failure failure)
+void HttpClient::post(const std::string& url, const Parameters& parameters, Success success, Failure failure,
+                      const Headers& headers)
 {
-    start("POST", url, encodeParameters(parameters), std::move(success), std::move(failure));
+    start("POST", url, encodeParameters(parameters), std::move(success), std::move(failure), headers);
 }
 
 void HttpClient::start(const std::string& method, const std::string& url, std::string body, Success success,
-                       Failure failure)
+                       Failure failure, const Headers& headers)
 {
     LK_ASSERT_MAIN_THREAD();
     std::uint64_t id = m_nextId++;
@@ -109,7 +111,9 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
         });
         return;
     }
-    m_worker->submit(CurlWorker::Job{id, method, url, std::move(body)});
+    std::vector<std::string> headerLines;
+    for (const auto& [name, value] : headers) headerLines.push_back(name + ": " + value);
+    m_worker->submit(CurlWorker::Job{id, method, url, std::move(body), std::move(headerLines)});
 }
 
 std::size_t HttpClient::pendingCount() const

@@ -36,6 +36,10 @@ struct HttpClientOptions {
     int maxConcurrentTransfers = 6;
     // A body growing past this fails with HttpError::Kind::TooLarge instead of filling memory.
     std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // Off: a redirect (status 300-399) is not followed but arrives as a success of its own, its
+    // head (the Location field) in HttpResult::response and its body not parsed, for clients
+    // that must read where they are sent instead of going there.
+    bool followRedirects = true;
 };
 
 struct HttpResult {
@@ -46,11 +50,13 @@ struct HttpResult {
 
 // An HTTP session on libcurl. Transfers run on one worker thread of the client's own; success
 // and failure always arrive later on the main thread, in a task of the main run loop.
-// Redirects are followed and HttpResponse::url is the final URL. Destroying the client cancels
+// Redirects are followed (unless the options say not to) and HttpResponse::url is the final URL. Destroying the client cancels
 // what is still running: those callbacks never run. Requests are made on the main thread.
 class HttpClient {
 public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
+    // Extra request header fields, by name and value (an access token goes here, never into a URL).
+    using Headers = std::vector<std::pair<std::string, std::string>>;
     using Success = std::function<void(const HttpResult&)>;
     using Failure = std::function<void(const HttpError&)>;
 
@@ -60,9 +66,11 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     // Parameters are appended to the query of a GET, percent-encoded.
-    void get(const std::string& url, const Parameters& parameters, Success success, Failure failure);
+    void get(const std::string& url, const Parameters& parameters, Success success, Failure failure,
+             const Headers& headers = {});
     // Parameters form the body of a POST, as application/x-www-form-urlencoded.
-    void post(const std::string& url, const Parameters& parameters, Success success, Failure failure);
+    void post(const std::string& url, const Parameters& parameters, Success success, Failure failure,
+              const Headers& headers = {});
 
     const HttpClientOptions& options() const { return m_options; }
     // Requests whose success or failure has not run yet.
@@ -76,7 +84,7 @@ public:
 private:
     class CallbackTable;
     void start(const std::string& method, const std::string& url, std::string body, Success success,
-               Failure failure);
+               Failure failure, const Headers& headers);
 
     HttpClientOptions m_options;
     foundation::RunLoop& m_runLoop;

@@ -34,6 +34,14 @@ TEST(TextUtilTest, PercentEncodingOfAQueryValue)
     EXPECT_EQ(percentEncodeQueryValue("1&page=9#"), "1%26page%3D9%23");
 }
 
+TEST(TextUtilTest, PercentDecodingUndoesTheEncodingAndRefusesBrokenEscapes)
+{
+    for (const char* text : {"海贼 王&x=1", "a+b/c?d", "", "100%"})
+        EXPECT_EQ(percentDecode(percentEncodeQueryValue(text)), text) << text;
+    EXPECT_EQ(percentDecode("a+b%2b%2F"), "a+b+/");
+    for (const char* broken : {"%", "%4", "%G1", "abc%2", "%%41"}) EXPECT_FALSE(percentDecode(broken)) << broken;
+}
+
 TEST(TextUtilTest, FillTemplateReplacesEveryPlaceholderOnceAndNeverInsideInsertedValues)
 {
     const char* templ = "/api/mh/getCartoonChapter.php?id=ComicId&chapter=ChapterNumber&again=ComicId";

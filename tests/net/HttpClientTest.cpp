@@ -159,6 +159,29 @@ TEST_F(HttpClientTest, RedirectsAreFollowedAndTheFinalUrlReported)
     EXPECT_EQ(loop.error->kind, Kind::Transport);
 }
 
+TEST_F(HttpClientTest, AClientThatDoesNotFollowRedirectsReadsWhereItIsSent)
+{
+    HttpClientOptions options = jsonOptions();
+    options.followRedirects = false;
+    HttpClient client(options);
+    m_server.redirect("/authorize", "app://callback?code=1&state=s");
+    m_server.answer("/plain", R"({"here":true})", "text/json");
+    m_server.answer("/broken", "not json", "text/json");
+
+    Outcome sent = fetch(client, m_server.url("/authorize"));
+    ASSERT_TRUE(sent.result) << "a redirect to any scheme is handed over, not followed";
+    EXPECT_EQ(sent.result->response.statusCode, 302);
+    EXPECT_EQ(sent.result->response.header("location"), "app://callback?code=1&state=s");
+    EXPECT_EQ(m_server.url("/authorize"), sent.result->response.url);
+
+    Outcome plain = fetch(client, m_server.url("/plain"));
+    ASSERT_TRUE(plain.result) << "other answers go through the serializer as before";
+    EXPECT_EQ(plain.result->json["here"], true);
+    Outcome broken = fetch(client, m_server.url("/broken"));
+    ASSERT_TRUE(broken.error);
+    EXPECT_EQ(broken.error->kind, Kind::Parse);
+}
+
 TEST_F(HttpClientTest, UnusableUrlsFailLaterOnTheMainThread)
 {
     HttpClient client(jsonOptions());
@@ -252,6 +275,23 @@ TEST_F(HttpClientTest, ParametersGoIntoTheQueryOfAGetAndTheFormOfAPost)
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(post.get_param_value("key"), "海贼 王");
+}
+
+TEST_F(HttpClientTest, ExtraHeaderFieldsGoWithTheRequestOnly)
+{
+    HttpClient client(jsonOptions());
+    m_server.answer("/me", "{}", "text/json");
+    auto outcome = start(client, m_server.url("/me"), {}, false);
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return outcome->done(); }, kIoTimeout));
+    EXPECT_EQ(m_server.lastRequest().get_header_value("Authorization"), "");
+
+    bool done = false;
+    client.get(m_server.url("/me"), {}, [&](const HttpResult&) { done = true; }, [&](const HttpError&) { done = true; },
+               {{"Authorization", "Bearer abc"}});
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return done; }, kIoTimeout));
+    auto request = m_server.lastRequest();
+    EXPECT_EQ(request.get_header_value("Authorization"), "Bearer abc");
+    EXPECT_EQ(request.target, "/me") << "the field never goes into the URL";
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientCancelsItsCallbacks)

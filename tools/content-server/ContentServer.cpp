@@ -8,6 +8,7 @@
 #include "tools/content-server/ImageRoutes.h"
 #include "tools/content-server/ImageStore.h"
 #include "tools/content-server/NewsRoutes.h"
+#include "tools/content-server/OAuthRoutes.h"
 #include "tools/content-server/RequestLog.h"
 #include "tools/content-server/VideoFileRoutes.h"
 #include "tools/content-server/VideoRoutes.h"
@@ -72,6 +73,7 @@ struct ContentServer::Impl {
     std::unique_ptr<ImageRoutes> imageRoutes;
     std::unique_ptr<VideoFileRoutes> videoFileRoutes;
     std::unique_ptr<ArticleRoutes> articleRoutes;
+    std::unique_ptr<OAuthRoutes> oauthRoutes;
     int port = 0;
     int articlePort = 0;
 
@@ -84,6 +86,7 @@ struct ContentServer::Impl {
         imageRoutes = std::make_unique<ImageRoutes>(images);
         videoFileRoutes = std::make_unique<VideoFileRoutes>(catalogue, clips);
         articleRoutes = std::make_unique<ArticleRoutes>(catalogue, base);
+        oauthRoutes = std::make_unique<OAuthRoutes>();
 
         RouteTable table(*server, faults, log, base);
         comicRoutes->install(table);
@@ -91,6 +94,7 @@ struct ContentServer::Impl {
         videoRoutes->install(table);
         imageRoutes->install(table);
         videoFileRoutes->install(table);
+        oauthRoutes->install(table);
         table.addNotFound();
 
         RouteTable articleTable(*articleServer, faults, log, loopbackURL(articlePort));

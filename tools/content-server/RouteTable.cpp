@@ -14,11 +14,18 @@ RouteTable::RouteTable(httplib::Server& server, FaultInjector& faults, RequestLo
 {
 }
 
-void RouteTable::get(const std::string& pattern, Handler handler)
+void RouteTable::get(const std::string& pattern, Handler handler) { m_server.Get(pattern, wrapped(std::move(handler))); }
+
+void RouteTable::post(const std::string& pattern, Handler handler)
+{
+    m_server.Post(pattern, wrapped(std::move(handler)));
+}
+
+httplib::Server::Handler RouteTable::wrapped(Handler handler) const
 {
     // The handler keeps what it needs by itself, so the table may go once the routes are in place.
-    m_server.Get(pattern, [&faults = m_faults, &log = m_log, base = m_baseURL, handler = std::move(handler)](
-                              const httplib::Request& request, httplib::Response& response) {
+    return [&faults = m_faults, &log = m_log, base = m_baseURL, handler = std::move(handler)](
+               const httplib::Request& request, httplib::Response& response) {
         log.record(request.path, request.target);
         std::optional<Fault> fault = faults.faultFor(request.path);
         if (fault && faults.answerBefore(*fault, request, response, base))
@@ -26,7 +33,7 @@ void RouteTable::get(const std::string& pattern, Handler handler)
         handler(request, response);
         if (fault)
             FaultInjector::reshapeAfter(*fault, response);
-    });
+    };
 }
 
 void RouteTable::addNotFound()

@@ -10,7 +10,7 @@ namespace contentserver {
 class FaultInjector;
 class RequestLog;
 
-// Registers the GET handlers of one listening server. Every request passes through the request log
+// Registers the GET and POST handlers of one listening server. Every request passes through the request log
 // and the fault injector before and after its handler; paths without a handler answer 404.
 class RouteTable {
 public:
@@ -20,12 +20,16 @@ public:
 
     // A handler for every path that fully matches the regular expression.
     void get(const std::string& pattern, Handler handler);
+    // The same for POST requests.
+    void post(const std::string& pattern, Handler handler);
     // Must come last: answers every other path with 404.
     void addNotFound();
 
     const std::string& baseURL() const { return m_baseURL; }
 
 private:
+    httplib::Server::Handler wrapped(Handler handler) const;
+
     httplib::Server& m_server;
     FaultInjector& m_faults;
     RequestLog& m_log;

@@ -31,6 +31,9 @@
 //                                                               made with ffmpeg on first use and kept in
 //                                                               $LUMEKO_VIDEO_CACHE or ~/.cache/lumeko-content-server
 //   article host: /index.php/Index/zxdetail1/id/<newsId>.html   article pages
+//   /oauth/qq/..., /oauth/sina/...                              test sign-in provider (authorize, token,
+//                                                               userinfo, avatar.jpg); client ids 101000001
+//                                                               (qq) and 3000000001 (sina)
 
 #include "tools/content-server/ContentServer.h"
 
