@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
@@ -25,6 +26,9 @@ inline void resetUiState()
 // Drops what a UI test left queued or set, so nothing runs into the next test.
 inline void clearUiState()
 {
+    // Background work a test started (a disk-cache read for a cell's picture) must finish before
+    // the next test's state is laid, or before the process's statics go away under it.
+    foundation::GlobalQueue::shared().waitIdle();
     foundation::RunLoop::main().reset();
     ui::Application::shared().reset();
     ui::Screen::main().reset();
