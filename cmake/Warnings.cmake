@@ -12,7 +12,11 @@ if(LUMEKO_SANITIZE)
   # std::function) once the sanitizers' instrumentation is in; the normal build keeps the warning.
   add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizer run looks for faults, not speed: -O1 keeps it fast to build and still quick to run.
+  add_compile_options(-O1)
 endif()
+# Line tables are all a backtrace or a profile needs; full debug info doubles the build's time.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 
 # lumeko_library(name SOURCES... DEPS...) makes one static library per layer.
 function(lumeko_library name)

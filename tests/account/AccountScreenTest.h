@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ArtifactsDir.h"
 #include "account/LKMeViewController.h"
 #include "data/KVBWebCache.h"
 #include "data/LKHttpRequest.h"
@@ -197,7 +198,7 @@ protected:
     {
         window->layoutIfNeeded();
         auto image = render::HeadlessHost::renderImage(*window);
-        std::filesystem::path dir = LUMEKO_ARTIFACTS_DIR;
+        std::filesystem::path dir = testsupport::artifactsDir();
         std::filesystem::create_directories(dir);
         std::string error;
         EXPECT_TRUE(image && render::ImageSurface::writePng(*image, dir / name, &error)) << error;

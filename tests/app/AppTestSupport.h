@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ArtifactsDir.h"
 #include "app/AppDelegate.h"
 #include "app/LKTabBarController.h"
 #include "data/LKImageURLCache.h"
@@ -34,7 +35,7 @@ namespace apptest {
 // Keeps a picture a test made, for a person to look at.
 inline void keepArtifact(const ui::Image& image, const std::string& name)
 {
-    std::filesystem::path dir = LUMEKO_ARTIFACTS_DIR;
+    std::filesystem::path dir = testsupport::artifactsDir();
     std::filesystem::create_directories(dir);
     std::string error;
     EXPECT_TRUE(render::ImageSurface::writePng(image, dir / name, &error)) << error;

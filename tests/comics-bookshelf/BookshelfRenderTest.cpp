@@ -1,3 +1,4 @@
+#include "support/ArtifactsDir.h"
 #include "BookshelfTestSupport.h"
 
 #include "comics/LKComicListCell.h"
@@ -16,7 +17,7 @@ class BookshelfRenderTest : public BookshelfTest {
 protected:
     void keepArtifact(const ui::Image& image, const std::string& name)
     {
-        std::filesystem::path dir = LUMEKO_ARTIFACTS_DIR;
+        std::filesystem::path dir = testsupport::artifactsDir();
         std::filesystem::create_directories(dir);
         std::string error;
         EXPECT_TRUE(render::ImageSurface::writePng(image, dir / name, &error)) << error;

@@ -1,3 +1,4 @@
+#include "support/ArtifactsDir.h"
 #include "HomeTestSupport.h"
 
 #include "comics/LKNomalCell.h"
@@ -16,7 +17,7 @@ namespace {
 std::shared_ptr<ui::Image> snapshot(ui::Window& window, const std::string& name)
 {
     auto image = render::HeadlessHost::renderImage(window);
-    std::filesystem::path dir = LUMEKO_ARTIFACTS_DIR;
+    std::filesystem::path dir = testsupport::artifactsDir();
     std::filesystem::create_directories(dir);
     std::string error;
     EXPECT_TRUE(render::ImageSurface::writePng(*image, dir / name, &error)) << error;

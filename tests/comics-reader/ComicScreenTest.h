@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ArtifactsDir.h"
 #include "data/KVBWebCache.h"
 #include "data/LKComicModel.h"
 #include "data/LKCollectionManager.h"
@@ -184,7 +185,7 @@ protected:
     {
         window->layoutIfNeeded();
         auto image = render::HeadlessHost::renderImage(*window);
-        std::filesystem::path dir = LUMEKO_ARTIFACTS_DIR;
+        std::filesystem::path dir = testsupport::artifactsDir();
         std::filesystem::create_directories(dir);
         std::string error;
         EXPECT_TRUE(image && render::ImageSurface::writePng(*image, dir / name, &error)) << error;

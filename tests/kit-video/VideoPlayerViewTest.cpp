@@ -1,3 +1,4 @@
+#include "support/ArtifactsDir.h"
 #include "platform/kit/VideoPlayerView.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -109,8 +110,8 @@ TEST_F(VideoPlayerViewTest, PlaysTheClipAndPaintsItsFrames)
 
     auto window = render::HeadlessHost::renderImage(*m_window);
     ASSERT_TRUE(window);
-    std::filesystem::create_directories(LUMEKO_ARTIFACTS_DIR);
-    render::ImageSurface::writePng(*window, std::filesystem::path(LUMEKO_ARTIFACTS_DIR) / "player-playing.png", nullptr);
+    std::filesystem::create_directories(testsupport::artifactsDir());
+    render::ImageSurface::writePng(*window, testsupport::artifactsDir() / "player-playing.png", nullptr);
 }
 
 TEST_F(VideoPlayerViewTest, PausesSeeksAndResumes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ArtifactsDir.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/ImageSurface.h"
@@ -64,7 +65,7 @@ inline ui::Rect inkBounds(const ui::Image& image, const ui::Rect& within, Rgba b
 
 inline std::filesystem::path artifactsDir()
 {
-    std::filesystem::path dir = LUMEKO_ARTIFACTS_DIR;
+    std::filesystem::path dir = testsupport::artifactsDir();
     std::filesystem::create_directories(dir);
     return dir;
 }
