@@ -65,8 +65,8 @@ bool LKStoreDatabase::executeUpdate(const std::string& sql, const Arguments& arg
         }
         statement.exec();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& error) {
+        return failed(error);
     }
 }
 
@@ -82,8 +82,8 @@ bool LKStoreDatabase::executeQuery(const std::string& sql, const std::function<v
             row(current);
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& error) {
+        return failed(error);
     }
 }
 
@@ -100,7 +100,14 @@ bool LKStoreDatabase::inTransaction(const std::function<bool()>& work)
         }
         transaction.commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& error) {
+        return failed(error);
     }
+}
+
+bool LKStoreDatabase::failed(const std::exception& error) const
+{
+    // SQLiteCpp's exception carries the message SQLite gave for the failing statement.
+    foundation::Log::format("sqlite error in %s: %s", m_path.filename().c_str(), error.what());
+    return false;
 }

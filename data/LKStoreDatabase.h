@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ class Statement;
 // A store's database: one SQLite file, opened for a statement and closed again after it.
 // Every statement takes its values as positional arguments, nil bound as NULL, and any
 // failure (a file that cannot be opened, a broken statement, a violated constraint) is an
-// answer of false, never an exception.
+// answer of false, never an exception, and is logged once with SQLite's own message.
 class LKStoreDatabase {
 public:
     using Arguments = std::vector<std::optional<std::string>>;
@@ -51,6 +52,9 @@ public:
     bool inTransaction(const std::function<bool()>& work);
 
 private:
+    // Logs the error of the statement that failed and answers false.
+    bool failed(const std::exception& error) const;
+
     std::filesystem::path m_path;
     std::unique_ptr<SQLite::Database> m_connection;
 };

@@ -2,6 +2,7 @@
 #include "StoreTestSupport.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <filesystem>
@@ -97,6 +98,21 @@ TYPED_TEST(ComicStores, AnInsertThatBreaksTheKeysFailsAndChangesNothing)
     auto models = store.searchAllData();
     ASSERT_EQ(rows(models), "5:Old");
     EXPECT_EQ(models[0]->author(), "作者5");
+}
+
+TYPED_TEST(ComicStores, AFailedStatementLogsSQLitesMessageOnce)
+{
+    auto& store = this->store();
+    ASSERT_TRUE(store.insertModel(comic("5", "Old")));
+    foundation::LogCapture log;
+
+    EXPECT_FALSE(store.insertModel(comic("5", "New")));
+
+    const std::string text = log.text();
+    const std::string expected = std::string("sqlite error in ") + StoreFile<TypeParam>::name + ": ";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    EXPECT_NE(text.find("UNIQUE constraint failed"), std::string::npos) << text;
+    EXPECT_EQ(text.find(expected), text.rfind(expected)) << text;
 }
 
 TYPED_TEST(ComicStores, NamesMatchExactlyAndADeleteRemovesEveryRowOfTheName)
