@@ -102,9 +102,28 @@ void NavigationController::refreshBottomBarVisibility()
     tab->setTabBarHidden(hide);
 }
 
+bool NavigationController::deferWhileTransitioning(std::function<void()> request)
+{
+    if (!m_transitioning && !m_interactive) return false;
+    m_waiting.push_back(std::move(request));
+    return true;
+}
+
+void NavigationController::transitionEnded()
+{
+    m_transitioning = false;
+    // A request that starts no animation (unanimated, or nothing to pop) lets the next one run.
+    while (!m_transitioning && !m_interactive && !m_waiting.empty()) {
+        auto next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        next();
+    }
+}
+
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated)
 {
     if (!controller || isChild(controller.get())) return;
+    if (deferWhileTransitioning([this, controller, animated] { pushViewController(controller, animated); })) return;
     std::shared_ptr<ViewController> outgoing = m_stack.empty() ? nullptr : m_stack.back();
     m_stack.push_back(controller);
     ViewController::addChildViewController(controller);
@@ -118,6 +137,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated)
 {
+    if (deferWhileTransitioning([this, animated] { popViewController(animated); })) return nullptr;
     if (m_stack.size() < 2) return nullptr;
     auto popped = popToViewController(m_stack[m_stack.size() - 2].get(), animated);
     return popped.empty() ? nullptr : popped.back();
@@ -125,6 +145,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(bool animated)
 {
+    if (deferWhileTransitioning([this, animated] { popToRootViewController(animated); })) return {};
     if (m_stack.empty()) return {};
     return popToViewController(m_stack.front().get(), animated);
 }
@@ -133,7 +154,13 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
                                                                                         bool animated)
 {
     auto it = std::find_if(m_stack.begin(), m_stack.end(), [&](auto& vc) { return vc.get() == target; });
-    if (it == m_stack.end() || it + 1 == m_stack.end()) return {};
+    if (it == m_stack.end()) return {};
+    std::weak_ptr<ViewController> weakTarget = *it;
+    auto later = [this, weakTarget, animated] {
+        if (auto target = weakTarget.lock()) popToViewController(target.get(), animated);
+    };
+    if (deferWhileTransitioning(later)) return {};
+    if (it + 1 == m_stack.end()) return {};
     std::vector<std::shared_ptr<ViewController>> popped(it + 1, m_stack.end());
     m_stack.erase(it + 1, m_stack.end());
     for (auto& vc : popped) vc->willMoveToParentViewController(nullptr);
@@ -149,6 +176,8 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated)
 {
     if (controllers.empty()) return;
+    auto later = [this, controllers, animated]() mutable { setViewControllers(std::move(controllers), animated); };
+    if (deferWhileTransitioning(later)) return;
     std::shared_ptr<ViewController> outgoing = m_stack.empty() ? nullptr : m_stack.back();
     std::vector<std::shared_ptr<ViewController>> removed;
     for (auto& vc : m_stack) {
@@ -214,9 +243,9 @@ void NavigationController::showTop(const std::shared_ptr<ViewController>& incomi
         auto self = weakSelf.lock();
         if (forward && self) incoming->didMoveToParentViewController(self.get());
         for (auto& vc : released) vc->removeFromParentViewController();
-        if (self) self->m_transitioning = false;
         // The popped screens are let go here, running their destructors.
         released.clear();
+        if (self) self->transitionEnded();
     };
     if (animated && outView) {
         m_transitioning = true;
@@ -286,8 +315,8 @@ void NavigationController::finishInteractivePop(double remainingDuration)
         pop->outgoing->setAppearanceManagedByContainer(false);
         pop->incoming->setAppearanceManagedByContainer(false);
         pop->outgoing->removeFromParentViewController();
-        if (auto self = weakSelf.lock()) self->m_transitioning = false;
         pop->outgoing.reset();
+        if (auto self = weakSelf.lock()) self->transitionEnded();
     });
 }
 
@@ -319,7 +348,7 @@ void NavigationController::cancelInteractivePop(double remainingDuration)
         }
         pop->outgoing->setAppearanceManagedByContainer(false);
         pop->incoming->setAppearanceManagedByContainer(false);
-        if (auto self = weakSelf.lock()) self->m_transitioning = false;
+        if (auto self = weakSelf.lock()) self->transitionEnded();
     });
 }
 

@@ -3,6 +3,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewController.h"
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +14,10 @@ namespace ui {
 // screen in from the right; popping slides it out and releases it. The outgoing screen's
 // viewWillDisappear runs before the incoming screen's view loads, so what the new screen
 // starts in viewDidLoad (a spinner) outlives the old screen's clean-up.
+//
+// One transition runs at a time: a push or pop asked for while one moves (or while a back
+// swipe follows the finger) waits and runs, in order, once it ended. A waiting pop returns
+// nothing, since it has popped nothing yet.
 class NavigationController : public ViewController {
 public:
     static constexpr double kTransitionDuration = 0.35;
@@ -59,6 +65,9 @@ protected:
 private:
     struct InteractivePop;
     Rect contentFrame();
+    // Keeps the request for later when a transition runs; false when it may run now.
+    bool deferWhileTransitioning(std::function<void()> request);
+    void transitionEnded();
     void showTop(const std::shared_ptr<ViewController>& incoming, const std::shared_ptr<ViewController>& outgoing,
                  bool animated, bool forward, std::vector<std::shared_ptr<ViewController>> released);
 
@@ -67,6 +76,7 @@ private:
     bool m_barHidden = false;
     bool m_transitioning = false;
     std::unique_ptr<InteractivePop> m_interactive;
+    std::deque<std::function<void()>> m_waiting;
 };
 
 } // namespace ui

@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,58 @@ TEST_F(ViewControllerTest, UnanimatedPopReleasesAtOnce)
     std::sort(released.begin(), released.end());
     EXPECT_EQ(released, (Lines{"a", "b"}));
     EXPECT_EQ(journal.take(), (Lines{"b.willDisappear", "root.willAppear", "b.didDisappear", "root.didAppear"}));
+}
+
+// A push or pop asked for while a transition still moves waits for it to end: whatever the
+// order of requests, the screen left on top is in the window, alone, at full frame.
+TEST_F(ViewControllerTest, RequestsDuringATransitionRunAfterItInOrder)
+{
+    struct Case {
+        const char* name;
+        bool startsOnAPushedScreen;
+        std::function<void(NavigationController&, Journal&)> first;
+        std::function<void(NavigationController&, Journal&)> second;
+        Lines stack;
+    };
+    auto push = [](const char* name) {
+        return [name](NavigationController& nav, Journal& j) {
+            nav.pushViewController(std::make_shared<JournalScreen>(name, j), true);
+        };
+    };
+    auto pop = [](NavigationController& nav, Journal&) { nav.popViewController(true); };
+    auto popUnanimated = [](NavigationController& nav, Journal&) { nav.popViewController(false); };
+    auto toRoot = [](NavigationController& nav, Journal&) { nav.popToRootViewController(true); };
+    const Case cases[] = {
+        {"back at once after a push", false, push("detail"), pop, {"root"}},
+        {"unanimated back after a push", false, push("detail"), popUnanimated, {"root"}},
+        {"a second push during a push", false, push("detail"), push("reader"), {"root", "detail", "reader"}},
+        {"a push during a pop", true, pop, push("other"), {"root", "other"}},
+        {"to the root during a push", false, push("detail"), toRoot, {"root"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto nav = std::make_shared<NavigationController>(std::make_shared<RootScreen>("root", journal));
+        show(nav);
+        if (c.startsOnAPushedScreen) nav->pushViewController(std::make_shared<JournalScreen>("top", journal), false);
+        c.first(*nav, journal);
+        advance(NavigationController::kTransitionDuration / 3);
+        c.second(*nav, journal);
+        for (int i = 0; i < 4; ++i) advance(NavigationController::kTransitionDuration);
+
+        Lines names;
+        for (auto& vc : nav->viewControllers()) names.push_back(static_cast<JournalScreen&>(*vc).m_name);
+        EXPECT_EQ(names, c.stack);
+        EXPECT_FALSE(nav->isTransitioning());
+        View* top = nav->topViewController()->viewIfLoaded();
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->superview(), nav->view().get()) << "the top screen's view is on screen";
+        EXPECT_EQ(top->frame(), nav->view()->bounds());
+        for (auto& vc : nav->viewControllers()) {
+            if (vc.get() == nav->topViewController() || !vc->viewIfLoaded()) continue;
+            EXPECT_FALSE(vc->viewIfLoaded()->window()) << "a covered screen's view leaves the window";
+        }
+        journal.take();
+    }
 }
 
 TEST_F(ViewControllerTest, TabBarHidesOnPushedScreensAndShowsOnRoots)
