@@ -89,8 +89,9 @@ void LKComicDisplayController::setHistory()
 {
     if (!openChapter()) return;
     m_detailComicModel->setOrder(m_order);
-    // One transaction: a failed insert leaves the comic's earlier row in place.
-    LKHistoryManager::shareDefault().replaceModel(m_detailComicModel);
+    // One transaction, written in the background: a failed insert leaves the comic's earlier
+    // row in place, and the next read of the history waits for it.
+    LKHistoryManager::shareDefault().replaceModelInBackground(m_detailComicModel);
 }
 
 void LKComicDisplayController::initUI()

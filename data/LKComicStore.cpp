@@ -27,7 +27,7 @@ bool LKComicStore::insertModel(const std::shared_ptr<LKComicModel>& model)
     if (!model) {
         return false;
     }
-    return withOpenDatabase([&] { return runInsert(*model); });
+    return withOpenDatabase([&] { return runInsert(insertArguments(*model)); });
 }
 
 std::vector<std::shared_ptr<LKComicModel>> LKComicStore::searchAllData()
@@ -66,7 +66,7 @@ std::shared_ptr<LKComicModel> LKComicStore::firstModelWithName(const std::option
     return nullptr;
 }
 
-bool LKComicStore::runInsert(const LKComicModel& model)
+LKStoreDatabase::Arguments LKComicStore::insertArguments(const LKComicModel& model) const
 {
     LKStoreDatabase::Arguments arguments{model.comic_id(), model.name(),   model.icon(),
                                          model.author(),   model.theme(),  model.region(),
@@ -74,6 +74,11 @@ bool LKComicStore::runInsert(const LKComicModel& model)
     if (m_table.keepsChapterOrder) {
         arguments.push_back(model.order());
     }
+    return arguments;
+}
+
+bool LKComicStore::runInsert(const LKStoreDatabase::Arguments& arguments)
+{
     return m_dataBase->executeUpdate(m_table.insert, arguments);
 }
 
@@ -87,9 +92,14 @@ bool LKComicStore::withOpenDatabase(const std::function<bool()>& work)
     if (!m_dataBase || !m_dataBase->open()) {
         return false;
     }
-    const bool done = work();
-    m_dataBase->close();
-    return done;
+    return work();
+}
+
+void LKComicStore::writeLater(std::function<void()> work)
+{
+    if (m_dataBase) {
+        m_dataBase->writeLater(std::move(work));
+    }
 }
 
 std::shared_ptr<LKComicModel> LKComicStore::modelFromRow(const LKStoreDatabase::Row& row) const

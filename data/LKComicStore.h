@@ -10,8 +10,9 @@
 
 // What the history and favourites stores share: one table of comic rows in one database
 // file of the documents directory. Rows are found and deleted by the comic's name; the
-// table's primary key is `comic_id`. Every operation opens the database, runs its statement
-// and closes it again, on the main thread.
+// table's primary key is `comic_id`. The database stays open for the life of the store; every
+// operation is called on the main thread, and writes whose answer nobody waits for may run on
+// the database's background writer.
 class LKComicStore {
 public:
     LKComicStore(const LKComicStore&) = delete;
@@ -44,16 +45,20 @@ public:
 
 protected:
     // Works out the file's path in the documents directory, opens the database and makes
-    // the table when it is missing. The database stays open until the first operation.
+    // the table when it is missing.
     explicit LKComicStore(const Table& table);
     ~LKComicStore();
 
     std::shared_ptr<LKComicModel> firstModelWithName(const std::optional<std::string>& name);
+    // The values of the insert statement, taken from the record at the time of the call.
+    LKStoreDatabase::Arguments insertArguments(const LKComicModel& model) const;
     // The statements themselves, for callers that have opened the database already.
-    bool runInsert(const LKComicModel& model);
+    bool runInsert(const LKStoreDatabase::Arguments& arguments);
     bool runDelete(const std::optional<std::string>& name);
-    // Opens the database, runs `work` and closes the database again, whatever `work` did.
+    // Opens the database when it is not open yet (after the writes queued before) and runs `work`.
     bool withOpenDatabase(const std::function<bool()>& work);
+    // Queues `work` for the database's background writer.
+    void writeLater(std::function<void()> work);
 
 private:
     std::shared_ptr<LKComicModel> modelFromRow(const LKStoreDatabase::Row& row) const;

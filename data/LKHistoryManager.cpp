@@ -58,7 +58,7 @@ std::shared_ptr<LKComicModel> LKHistoryManager::ModelWithName(const std::optiona
 void LKHistoryManager::removeAllObject()
 {
     LK_ASSERT_MAIN_THREAD();
-    withOpenDatabase([this] { return dataBase()->executeUpdate("delete  from History"); });
+    writeLater([this] { dataBase()->executeUpdate("delete  from History"); });
 }
 
 bool LKHistoryManager::replaceModel(const std::shared_ptr<LKComicModel>& model)
@@ -67,7 +67,19 @@ bool LKHistoryManager::replaceModel(const std::shared_ptr<LKComicModel>& model)
     if (!model) {
         return false;
     }
-    return withOpenDatabase([&] {
-        return dataBase()->inTransaction([&] { return runDelete(model->name()) && runInsert(*model); });
-    });
+    return withOpenDatabase([&] { return replaceRows(model->name(), insertArguments(*model)); });
+}
+
+void LKHistoryManager::replaceModelInBackground(const std::shared_ptr<LKComicModel>& model)
+{
+    LK_ASSERT_MAIN_THREAD();
+    if (!model) {
+        return;
+    }
+    writeLater([this, name = model->name(), arguments = insertArguments(*model)] { replaceRows(name, arguments); });
+}
+
+bool LKHistoryManager::replaceRows(const std::optional<std::string>& name, const LKStoreDatabase::Arguments& arguments)
+{
+    return dataBase()->inTransaction([&] { return runDelete(name) && runInsert(arguments); });
 }

@@ -20,9 +20,16 @@ public:
 
     // The first stored record with exactly this name, with its `order`; nullptr when none.
     std::shared_ptr<LKComicModel> ModelWithName(const std::optional<std::string>& name);
+    // Queued for the background writer; the next operation of the store sees the table empty.
     void removeAllObject();
     // Makes `model` the comic's only history row, at the end of storage order: every row of
     // its name is deleted and the record inserted, in one transaction. When the insert fails
     // (its `comic_id` is stored under another name) nothing changes and the answer is false.
     bool replaceModel(const std::shared_ptr<LKComicModel>& model);
+    // The same replacement run by the background writer, with the record's fields as they are
+    // now; the next operation of the store sees it done.
+    void replaceModelInBackground(const std::shared_ptr<LKComicModel>& model);
+
+private:
+    bool replaceRows(const std::optional<std::string>& name, const LKStoreDatabase::Arguments& arguments);
 };

@@ -5,6 +5,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -19,10 +21,12 @@ struct StoreFile;
 template <>
 struct StoreFile<LKHistoryManager> {
     static constexpr const char* name = "LKHistory.db";
+    static constexpr const char* table = "History";
 };
 template <>
 struct StoreFile<LKCollectionManager> {
     static constexpr const char* name = "LKCollection.db";
+    static constexpr const char* table = "Collection";
 };
 
 template <class Store>
@@ -146,17 +150,17 @@ TYPED_TEST(ComicStores, RowsOutliveARestart)
     EXPECT_EQ(rows(reopened.searchAllData()), "1:A 2:B 3:C");
 }
 
-TYPED_TEST(ComicStores, TheDatabaseIsClosedBetweenOperations)
+TYPED_TEST(ComicStores, OneConnectionStaysOpenOverAWriteAheadLog)
 {
     auto& store = this->store();
+    ASSERT_TRUE(store.insertModel(comic("1", "A")));
+    EXPECT_TRUE(store.containsModelWithName("A"));
     EXPECT_TRUE(store.dataBase()->isOpen());
 
-    store.containsModelWithName("A");
-    EXPECT_FALSE(store.dataBase()->isOpen());
-    store.insertModel(comic("1", "A"));
-    EXPECT_FALSE(store.dataBase()->isOpen());
-    store.insertModel(comic("1", "A"));
-    EXPECT_FALSE(store.dataBase()->isOpen());
+    // Another connection sees the committed row while the store's connection is open.
+    SQLite::Database other(this->file().string());
+    EXPECT_EQ(other.execAndGet("PRAGMA journal_mode").getString(), "wal");
+    EXPECT_EQ(other.execAndGet("SELECT count(*) FROM " + std::string(StoreFile<TypeParam>::table)).getInt(), 1);
 }
 
 TYPED_TEST(ComicStores, ADocumentsFolderThatIsAFileGivesEmptyAnswers)

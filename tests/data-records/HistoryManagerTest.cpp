@@ -5,8 +5,12 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,7 +83,6 @@ TEST_F(HistoryTest, AReplaceWhoseInsertFailsKeepsTheOldRow)
     ASSERT_EQ(rows(models), "5:A 9:B");
     EXPECT_EQ(models[0]->order(), "4");
     EXPECT_EQ(models[1]->order(), "7");
-    EXPECT_FALSE(history().dataBase()->isOpen());
     // The failed transaction left nothing behind that blocks the next write.
     EXPECT_TRUE(history().replaceModel(comic("5", "A", "6")));
     EXPECT_EQ(rows(history().searchAllData()), "9:B 5:A");
@@ -126,6 +129,60 @@ TEST_F(HistoryTest, AnOlderTableWithoutChapterOrderReadsWithNilOrder)
     ASSERT_EQ(rows(models), "1:A");
     EXPECT_FALSE(models[0]->order().has_value());
     EXPECT_FALSE(models[0]->icon().has_value());
+}
+
+TEST_F(HistoryTest, ABackgroundReplaceIsSeenByTheNextReadWithTheFieldsOfItsCall)
+{
+    ASSERT_TRUE(history().replaceModel(comic("1", "A", "1")));
+    auto record = comic("2", "B", "3");
+
+    history().replaceModelInBackground(record);
+    history().replaceModelInBackground(comic("1", "A", "9"));
+    record->setOrder("4");
+
+    auto models = history().searchAllData();
+    ASSERT_EQ(rows(models), "2:B 1:A");
+    EXPECT_EQ(models[0]->order(), "3");
+    EXPECT_EQ(models[1]->order(), "9");
+}
+
+TEST_F(HistoryTest, BackgroundWritesQueuedBeforeARestartAreKept)
+{
+    for (int chapter = 1; chapter <= 20; ++chapter) {
+        history().replaceModelInBackground(comic(std::to_string(chapter % 3), "C" + std::to_string(chapter % 3),
+                                                 std::to_string(chapter)));
+    }
+    history().removeAllObject();
+    history().replaceModelInBackground(comic("7", "G", "2"));
+
+    restart();
+
+    EXPECT_EQ(rows(history().searchAllData()), "7:G");
+}
+
+// A process killed right after its writes were committed (no orderly close, no checkpoint of
+// the log) leaves every one of them for the next start.
+TEST_F(HistoryTest, AKilledProcessLosesNoCommittedRow)
+{
+    restart();
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        auto& store = LKHistoryManager::shareDefault();
+        store.replaceModel(comic("1", "A", "5"));
+        store.insertModel(comic("2", "B"));
+        store.replaceModelInBackground(comic("3", "C", "8"));
+        store.dataBase()->waitForWrites();
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto models = history().searchAllData();
+    ASSERT_EQ(rows(models), "1:A 2:B 3:C");
+    EXPECT_EQ(models[2]->order(), "8");
 }
 
 } // namespace
