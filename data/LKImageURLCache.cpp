@@ -40,11 +40,6 @@ LKImageURLCache::LKImageURLCache(std::uint64_t memoryCapacity, std::uint64_t dis
 {
 }
 
-std::shared_ptr<const net::CachedURLResponse> LKImageURLCache::cachedResponseForRequest(const net::URLRequest& request)
-{
-    return net::URLCache::cachedResponseForRequest(request);
-}
-
 void LKImageURLCache::storeCachedResponse(const net::CachedURLResponse& response, const net::URLRequest& request)
 {
     nlohmann::json userInfo = response.userInfo().is_object() ? response.userInfo() : nlohmann::json::object();

@@ -22,7 +22,6 @@ public:
 
     LKImageURLCache(std::uint64_t memoryCapacity, std::uint64_t diskCapacity, const std::filesystem::path& diskPath);
 
-    std::shared_ptr<const net::CachedURLResponse> cachedResponseForRequest(const net::URLRequest& request) override;
     void storeCachedResponse(const net::CachedURLResponse& response, const net::URLRequest& request) override;
     void removeAllImageCache();
 

@@ -17,8 +17,8 @@ namespace foundation {
 class Timer;
 
 // The main thread's run loop: a task queue (safe to post to from any thread), delayed
-// calls, timers with modes, all on one clock. The thread that first calls main() is
-// the main thread.
+// calls, timers with modes, all on one clock. The main thread is the thread that starts
+// the process, fixed before the program's entry runs; isMainThread() compares with it.
 class RunLoop {
 public:
     using Task = std::function<void()>;

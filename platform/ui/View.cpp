@@ -416,11 +416,7 @@ void View::sizeToFit()
 
 // ---- Display
 
-void View::setNeedsDisplay()
-{
-    m_needsDisplay = true;
-    ++g_displayGeneration;
-}
+void View::setNeedsDisplay() { displayChanged(); }
 
 void View::displayChanged() { ++g_displayGeneration; }
 

@@ -123,10 +123,9 @@ public:
     void setLayoutRule(LayoutRule rule);
     bool hasLayoutRule() const { return static_cast<bool>(m_layoutRule); }
 
-    // ---- Display. The painter redraws a view whose content changed.
+    // ---- Display. A view whose content changed asks for a redraw; the host repaints the
+    // window when the display generation moved.
     void setNeedsDisplay();
-    bool needsDisplay() const { return m_needsDisplay; }
-    void clearNeedsDisplay() { m_needsDisplay = false; }
     // Grows whenever anything visible in any view changes (the host redraws when it moved).
     static std::uint64_t displayGeneration();
 
@@ -234,7 +233,6 @@ private:
     LayoutRule m_layoutRule;
     bool m_needsLayout = true;
     bool m_subtreeNeedsLayout = true;
-    bool m_needsDisplay = true;
     mutable std::vector<PropertyAnimation> m_animations;
 };
 
