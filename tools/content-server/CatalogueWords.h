@@ -54,7 +54,7 @@ inline const std::vector<std::string> kNewsSentences = {
     "读者们纷纷留言，期待角色们的下一次冒险。",
     "据悉，相关的动画改编计划也在洽谈之中。"};
 
-inline const std::vector<std::string> kGames = {"王者荣耀", "英雄联盟", "炉石传说", "守望先锋", "我的世界", "阴阳师", "皇室战争", "穿越火线"};
+inline const std::vector<std::string> kGames = {"星海战歌", "龙骑纷争", "秘境卡牌", "灯塔守卫", "方块原野", "纸符物语", "城堡突袭", "雾港枪火"};
 // Videos per game, in the order above; the first game has enough for several pages of related videos.
 inline const std::vector<int> kVideosPerGame = {24, 12, 10, 8, 8, 7, 6, 5};
 inline const std::vector<std::string> kVideoTopics = {"五杀集锦", "新手攻略", "上分技巧", "搞笑时刻", "版本解读", "职业联赛回顾", "隐藏彩蛋", "极限操作"};
