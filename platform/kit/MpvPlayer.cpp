@@ -121,6 +121,7 @@ bool MpvPlayer::setUp()
 
 MpvPlayer::~MpvPlayer()
 {
+    setOpening(false);
     if (m_render) {
         mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
         mpv_render_context_free(m_render);
@@ -143,6 +144,8 @@ void MpvPlayer::load(const std::string& url)
         m_state.loading = false;
         m_state.failed = true;
     }
+    m_frameArrived = false;
+    setOpening(!m_state.failed);
 }
 
 void MpvPlayer::stop()
@@ -151,6 +154,22 @@ void MpvPlayer::stop()
     mpv_command(m_mpv, command);
     m_state = State{};
     m_frameWaiting = false;
+    setOpening(false);
+}
+
+void MpvPlayer::setOpening(bool opening)
+{
+    if (opening == m_opening)
+        return;
+    m_opening = opening;
+    s_openingCount += opening ? 1 : -1;
+}
+
+void MpvPlayer::updateOpening()
+{
+    // The control bar shows the length with the first picture, so opening ends with both.
+    if (m_state.failed || m_state.ended || (m_frameArrived && m_state.duration > 0))
+        setOpening(false);
 }
 
 void MpvPlayer::setPaused(bool paused)
@@ -200,6 +219,7 @@ void MpvPlayer::drainEvents()
             break;
         }
     }
+    updateOpening();
     if (changed && m_onChange)
         m_onChange();
 }
@@ -251,6 +271,8 @@ void MpvPlayer::takeFrameNotice()
     m_bridge->framePosted = false;
     if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
         m_frameWaiting = true;
+        m_frameArrived = true;
+        updateOpening();
         if (m_onFrame)
             m_onFrame();
     }

@@ -45,6 +45,9 @@ public:
 
     // Null when libmpv cannot be set up.
     static std::shared_ptr<MpvPlayer> make();
+    // Players that were asked for a file and have not yet both a first frame and the file's
+    // length, nor failed or ended (a driver that waits for the app to settle waits for these).
+    static int openingCount() { return s_openingCount; }
     ~MpvPlayer();
     MpvPlayer(const MpvPlayer&) = delete;
     MpvPlayer& operator=(const MpvPlayer&) = delete;
@@ -75,12 +78,18 @@ private:
     void handleProperty(const char* name, int format, void* data);
     void takeFrameNotice();
     void refuseOversizedVideo();
+    void setOpening(bool opening);
+    void updateOpening();
+
+    static inline int s_openingCount = 0;
 
     mpv_handle* m_mpv = nullptr;
     mpv_render_context* m_render = nullptr;
     std::shared_ptr<Bridge> m_bridge;
     State m_state;
     bool m_frameWaiting = false;
+    bool m_opening = false;
+    bool m_frameArrived = false;
     std::function<void()> m_onChange;
     std::function<void()> m_onFrame;
 };

@@ -203,3 +203,33 @@ TEST_F(VideoPlayerViewTest, TheBackControlShowsInLandscapeAndGoesBackInPortrait)
     m_player->backButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(backs, 1);
 }
+
+TEST_F(VideoPlayerViewTest, APlayerIsOpeningUntilItShowsAFrameAndTheLengthOrFails)
+{
+    ASSERT_EQ(kit::MpvPlayer::openingCount(), 0);
+    m_player->setVideoURL(clipURL());
+    m_player->autoPlayTheVideo();
+    EXPECT_EQ(kit::MpvPlayer::openingCount(), 1);
+    ASSERT_TRUE(waitFor([this] { return kit::MpvPlayer::openingCount() == 0; }));
+    EXPECT_GT(m_player->framesDrawn(), 0);
+    EXPECT_GT(m_player->duration(), 0);
+
+    // A reset or a release while a video opens ends its opening at once.
+    m_player->resetToPlayNewURL();
+    m_player->setVideoURL(clipURL());
+    m_player->autoPlayTheVideo();
+    m_player->resetToPlayNewURL();
+    EXPECT_EQ(kit::MpvPlayer::openingCount(), 0);
+    m_player->setVideoURL(clipURL());
+    m_player->autoPlayTheVideo();
+    m_player->removeFromSuperview();
+    m_player.reset();
+    EXPECT_EQ(kit::MpvPlayer::openingCount(), 0);
+
+    m_player = std::make_shared<kit::VideoPlayerView>();
+    m_window->addSubview(m_player);
+    m_player->setVideoURL(m_server.baseURL() + "/video/game/0.mp4");
+    m_player->autoPlayTheVideo();
+    ASSERT_TRUE(waitFor([this] { return m_player->isLoadFailed(); }));
+    EXPECT_EQ(kit::MpvPlayer::openingCount(), 0);
+}

@@ -10,9 +10,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "tools/ui-driver/PictureCheck.h"
 #include "tools/ui-driver/ScreenReader.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 
@@ -83,11 +85,13 @@ const std::vector<std::pair<std::string, std::string>>& UiDriver::commandHelp()
         {"back", "go back one screen on the visible navigation stack"},
         {"advance SECONDS", "let time pass (the manual clock moves; the real clock is waited for)"},
         {"wait-idle [SECONDS]", "run until nothing is queued, transferring or moving (bounded)"},
+        {"wait-for \"text\" [SECONDS]", "run until a visible text contains \"text\" (bounded; for real-time work such as playback)"},
         {"network wifi|cellular|offline|unknown|auto", "switch the network status"},
         {"rotate portrait|landscape", "turn the device"},
         {"screenshot FILE.png", "save the window at 2x as a PNG (relative to --out)"},
         {"expect \"text\"", "fail unless a visible text contains \"text\""},
         {"expect-not \"text\"", "fail if a visible text contains \"text\""},
+        {"expect-picture X Y WIDTH HEIGHT", "fail unless the area shows a picture (not blank, flat or a plain pattern)"},
     };
     return help;
 }
@@ -103,11 +107,13 @@ const std::map<std::string, UiDriver::Command>& UiDriver::commands()
         {"back", &UiDriver::back},
         {"advance", &UiDriver::advance},
         {"wait-idle", &UiDriver::waitIdleStep},
+        {"wait-for", &UiDriver::waitFor},
         {"network", &UiDriver::network},
         {"rotate", &UiDriver::rotate},
         {"screenshot", &UiDriver::screenshot},
         {"expect", &UiDriver::expect},
         {"expect-not", &UiDriver::expectNot},
+        {"expect-picture", &UiDriver::expectPicture},
     };
     return table;
 }
@@ -306,6 +312,21 @@ std::string UiDriver::waitIdleStep(const ScriptStep& step)
     return {};
 }
 
+std::string UiDriver::waitFor(const ScriptStep& step)
+{
+    double bound = m_options.idleTimeout;
+    if (step.args.empty() || step.args.size() > 2) return "needs a text and may have SECONDS";
+    if (step.args.size() == 2 && (!parseNumber(step.args[1], bound) || bound < 0)) return "needs SECONDS >= 0";
+    // Real time only: what this waits for runs on its own threads (a video playing), not on the clock.
+    bool shown = loop().runUntil([&] {
+        settle();
+        auto texts = ScreenReader::visibleTexts(*window());
+        return ScreenReader::find(texts, step.args[0]) != nullptr;
+    }, bound);
+    if (shown) return {};
+    return "\"" + step.args[0] + "\" did not show within " + std::to_string(bound) + " s (" + describeScreen(*window()) + ")";
+}
+
 std::string UiDriver::network(const ScriptStep& step)
 {
     if (step.args.size() != 1) return "needs wifi, cellular, offline, unknown or auto";
@@ -358,6 +379,23 @@ std::string UiDriver::expectNot(const ScriptStep& step)
     auto texts = ScreenReader::visibleTexts(*window());
     if (!ScreenReader::find(texts, step.args[0])) return {};
     return "\"" + step.args[0] + "\" is on screen";
+}
+
+std::string UiDriver::expectPicture(const ScriptStep& step)
+{
+    double v[4];
+    if (step.args.size() != 4) return "needs X Y WIDTH HEIGHT";
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!parseNumber(step.args[i], v[i])) return "the area must be numbers";
+    }
+    window()->layoutIfNeeded();
+    double scale = m_options.screenshotScale;
+    auto image = render::ImageSurface::toImage(m_frames.render(*window(), scale), scale);
+    auto pixel = [scale](double points) { return static_cast<int>(std::lround(points * scale)); };
+    PictureCheck::PixelRect area{pixel(v[0]), pixel(v[1]), pixel(v[2]), pixel(v[3])};
+    std::size_t colours = PictureCheck::distinctColours(*image, area, PictureCheck::kMinPictureColours);
+    if (colours >= PictureCheck::kMinPictureColours) return {};
+    return "the area shows no picture (" + std::to_string(colours) + " colours)";
 }
 
 } // namespace uidriver

@@ -74,11 +74,13 @@ private:
     std::string back(const ScriptStep& step);
     std::string advance(const ScriptStep& step);
     std::string waitIdleStep(const ScriptStep& step);
+    std::string waitFor(const ScriptStep& step);
     std::string network(const ScriptStep& step);
     std::string rotate(const ScriptStep& step);
     std::string screenshot(const ScriptStep& step);
     std::string expect(const ScriptStep& step);
     std::string expectNot(const ScriptStep& step);
+    std::string expectPicture(const ScriptStep& step);
 
     DriverOptions m_options;
     std::vector<std::function<bool()>> m_busyChecks;
