@@ -362,6 +362,27 @@ TEST_F(EndpointTest, CountsAndTargetsAreKeptPerPath)
     EXPECT_EQ(server().requestCount(path), 0);
 }
 
+// Whatever encodings the client accepts, answers go out as they are, and the connection stays
+// open for the next request.
+TEST_F(EndpointTest, AnswersComeUncompressedOverAKeptAliveConnection)
+{
+    const Comic& comic = catalogue().comics().front();
+    const std::vector<std::string> targets = {kHomePage, "/api/mh/getBoutique.php?page=0&limit=12&os=ios",
+                                              Catalogue::pagePath(comic.id, comic.chapters.front().number, 1)};
+    m_client.client().set_keep_alive(true);
+    m_client.client().set_default_headers({{"Accept-Encoding", "br, gzip, deflate"}});
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target);
+        httplib::Result result = m_client.get(target);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_FALSE(result->has_header("Content-Encoding"));
+        EXPECT_EQ(result->get_header_value("Content-Length"), std::to_string(result->body.size()));
+        EXPECT_NE(result->get_header_value("Connection"), "close");
+    }
+    EXPECT_TRUE(nlohmann::json::parse(m_client.get(kHomePage)->body, nullptr, false).is_object());
+}
+
 TEST(ContentServerStart, APortInUseIsReportedAndTheServerCanRestart)
 {
     ContentServer first;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -292,6 +294,28 @@ TEST_F(HttpClientTest, ExtraHeaderFieldsGoWithTheRequestOnly)
     auto request = m_server.lastRequest();
     EXPECT_EQ(request.get_header_value("Authorization"), "Bearer abc");
     EXPECT_EQ(request.target, "/me") << "the field never goes into the URL";
+}
+
+TEST(HttpClientConnectionTest, SequentialRequestsReuseOneConnection)
+{
+    testnet::TestHttpServer server(true);
+    std::mutex mutex;
+    std::set<int> clientPorts;
+    server.on("/page", [&](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(mutex);
+        clientPorts.insert(request.remote_port);
+        response.set_content("[1]", "text/json");
+    });
+    {
+        HttpClient client(jsonOptions());
+        for (int i = 0; i < 3; ++i) {
+            Outcome outcome = fetch(client, server.url("/page"));
+            ASSERT_TRUE(outcome.result);
+        }
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(clientPorts.size(), 1u);
+    foundation::RunLoop::main().reset();
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientCancelsItsCallbacks)

@@ -21,6 +21,8 @@ int portOf(const sockaddr_storage& address)
     return -1;
 }
 
+// Whether the descriptor is the server's side of a connection on `localPort`, coming from
+// `remotePort` when that is not negative.
 bool isConnection(int fd, int localPort, int remotePort)
 {
     sockaddr_storage local {};
@@ -33,13 +35,14 @@ bool isConnection(int fd, int localPort, int remotePort)
         return false;
     // Both ends live in this process when a test talks to its own server, so both ports must match
     // the server's side of the connection, not the client's mirror image of it.
-    return portOf(local) == localPort && portOf(peer) == remotePort;
+    return portOf(local) == localPort && (remotePort < 0 || portOf(peer) == remotePort);
 }
 
-} // namespace
-
-bool ConnectionCloser::closeWithoutAnswer(const httplib::Request& request)
+// Shuts down the connections found, the first one only when `all` is false; how many it found.
+// Shut down rather than closed: the library still owns the descriptors and closes them itself.
+int shutDownConnections(int localPort, int remotePort, bool all)
 {
+    int found = 0;
     std::error_code error;
     std::filesystem::directory_iterator end;
     for (std::filesystem::directory_iterator it("/proc/self/fd", error); !error && it != end; it.increment(error)) {
@@ -49,13 +52,25 @@ bool ConnectionCloser::closeWithoutAnswer(const httplib::Request& request)
         } catch (const std::exception&) {
             continue;
         }
-        if (isConnection(fd, request.local_port, request.remote_port)) {
-            // Shut down rather than close: the library still owns the descriptor and closes it itself.
+        if (isConnection(fd, localPort, remotePort)) {
             ::shutdown(fd, SHUT_RDWR);
-            return true;
+            if (++found == 1 && !all)
+                break;
         }
     }
-    return false;
+    return found;
+}
+
+} // namespace
+
+bool ConnectionCloser::closeWithoutAnswer(const httplib::Request& request)
+{
+    return shutDownConnections(request.local_port, request.remote_port, false) > 0;
+}
+
+void ConnectionCloser::closeAllConnections(int localPort)
+{
+    shutDownConnections(localPort, -1, true);
 }
 
 } // namespace contentserver

@@ -11,6 +11,9 @@ class ConnectionCloser {
 public:
     // True when the connection was found and shut down.
     static bool closeWithoutAnswer(const httplib::Request& request);
+    // Ends every connection a server on this loopback port has accepted, so that a stopping
+    // server need not wait for idle kept-alive connections to time out.
+    static void closeAllConnections(int localPort);
 };
 
 } // namespace contentserver

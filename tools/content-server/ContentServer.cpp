@@ -1,5 +1,7 @@
 #include "tools/content-server/ContentServer.h"
 
+#include "tools/content-server/ConnectionCloser.h"
+
 #include "tools/content-server/ArticleRoutes.h"
 #include "tools/content-server/CatalogueGenerator.h"
 #include "tools/content-server/ComicRoutes.h"
@@ -144,6 +146,8 @@ void ContentServer::stop()
     impl.faults.interruptDelays();
     impl.server->stop();
     impl.articleServer->stop();
+    ConnectionCloser::closeAllConnections(impl.port);
+    ConnectionCloser::closeAllConnections(impl.articlePort);
     if (impl.serverThread.joinable())
         impl.serverThread.join();
     if (impl.articleThread.joinable())

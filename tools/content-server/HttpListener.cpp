@@ -8,14 +8,18 @@ namespace {
 
 constexpr std::size_t kWorkerThreads = 16;
 constexpr int kAcceptQueue = 128;
+constexpr std::size_t kKeepAliveRequests = 1000;
+constexpr time_t kKeepAliveSeconds = 1;
 
 } // namespace
 
 HttpListener::HttpListener()
 {
     new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    // One request per connection: an idle kept-alive connection would hold up stop() for seconds.
-    set_keep_alive_max_count(1);
+    // Connections stay open for the next request, as a reader asks for page after page; an idle
+    // one holds up stop() until its short keep-alive time ends.
+    set_keep_alive_max_count(kKeepAliveRequests);
+    set_keep_alive_timeout(kKeepAliveSeconds);
     // The library's default also sets SO_REUSEPORT, which would let a second server share a port
     // that is taken and split the requests between the two; address reuse alone is what we want.
     set_socket_options([](socket_t sock) {

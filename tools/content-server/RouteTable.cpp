@@ -33,7 +33,32 @@ httplib::Server::Handler RouteTable::wrapped(Handler handler) const
         handler(request, response);
         if (fault)
             FaultInjector::reshapeAfter(*fault, response);
+        sendUncompressed(response);
     };
+}
+
+void RouteTable::sendUncompressed(httplib::Response& response)
+{
+    // The HTTP library compresses a plain body of text or JSON with brotli at its slowest
+    // quality whenever the client accepts it, which costs more than it saves on the loopback
+    // link this server binds to; a body handed over as sized content goes out as it is. Ranges
+    // of a media file stay with the library's own handling of plain bodies.
+    if (response.body.empty() || !compressible(response.get_header_value("Content-Type")))
+        return;
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    const std::string type = response.get_header_value("Content-Type");
+    response.body.clear();
+    response.headers.erase("Content-Type");
+    response.set_content_provider(body->size(), type,
+                                  [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      return sink.write(body->data() + offset, length);
+                                  });
+}
+
+bool RouteTable::compressible(const std::string& contentType)
+{
+    return contentType.rfind("text/", 0) == 0 || contentType.find("json") != std::string::npos ||
+           contentType.find("javascript") != std::string::npos || contentType.find("xml") != std::string::npos;
 }
 
 void RouteTable::addNotFound()

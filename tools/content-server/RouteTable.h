@@ -29,6 +29,9 @@ public:
 
 private:
     httplib::Server::Handler wrapped(Handler handler) const;
+    // Hands a text or JSON body to the library as sized content, which it sends uncompressed.
+    static void sendUncompressed(httplib::Response& response);
+    static bool compressible(const std::string& contentType);
 
     httplib::Server& m_server;
     FaultInjector& m_faults;
