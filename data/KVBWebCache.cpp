@@ -5,6 +5,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/kit/HttpTimeoutSettings.h"
 
 #include <filesystem>
 #include <unordered_map>
@@ -78,6 +79,7 @@ net::HttpClient& shareDefault()
         options.acceptableContentTypes = {"image/jpeg"};
         options.serializer = net::ResponseSerializer::Data;
         options.maxConcurrentTransfers = kMaxConcurrentDownloads;
+        options.timeouts = kit::HttpTimeoutSettings::current();
         return new net::HttpClient(options);
     }();
     return *client;

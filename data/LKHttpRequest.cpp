@@ -7,6 +7,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/kit/StatusPresenter.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/kit/HttpTimeoutSettings.h"
 
 #include <filesystem>
 
@@ -101,6 +102,7 @@ net::HttpClient& LKHttpRequest::shareDefault()
         net::HttpClientOptions options;
         options.acceptableContentTypes = {"text/html", "text/json"};
         options.serializer = net::ResponseSerializer::Json;
+        options.timeouts = kit::HttpTimeoutSettings::current();
         return new net::HttpClient(options);
     }();
     return *client;
@@ -109,7 +111,9 @@ net::HttpClient& LKHttpRequest::shareDefault()
 void LKHttpRequest::postDataWithURL(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail)
 {
     // The session manager lives until its one request has answered: the callbacks hold it.
-    auto client = std::make_shared<net::HttpClient>();
+    net::HttpClientOptions options;
+    options.timeouts = kit::HttpTimeoutSettings::current();
+    auto client = std::make_shared<net::HttpClient>(options);
     client->post(
         url, parametersFrom(parameter),
         [client, success = std::move(success)](const net::HttpResult& result) {

@@ -30,6 +30,12 @@ public:
     static constexpr const char* kVideoInfoImei = "videoInfoImei";
     static constexpr const char* kNetworkStatus = "networkStatus";
     static constexpr const char* kHome = "home";
+    // Limits of every HTTP request, in seconds (fractions allowed) and bytes per second; "0"
+    // turns one off.
+    static constexpr const char* kHttpConnectTimeout = "httpConnectTimeout";
+    static constexpr const char* kHttpLowSpeedLimit = "httpLowSpeedLimit";
+    static constexpr const char* kHttpLowSpeedTime = "httpLowSpeedTime";
+    static constexpr const char* kHttpTotalTimeout = "httpTotalTimeout";
     // The sign-in providers of the social kit.
     static constexpr const char* kQQAuthorizeURL = "qqAuthorizeURL";
     static constexpr const char* kQQTokenURL = "qqTokenURL";

@@ -7,6 +7,7 @@
 #include "platform/kit/SocialAccountStore.h"
 #include "platform/kit/SocialConsentView.h"
 #include "platform/kit/SocialKit.h"
+#include "platform/kit/HttpTimeoutSettings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,7 @@ net::HttpClientOptions clientOptions()
     options.followRedirects = false;
     options.maxConcurrentTransfers = 1;
     options.maxBodyBytes = SocialSignInSession::kMaxAnswerBytes;
+    options.timeouts = HttpTimeoutSettings::current();
     return options;
 }
 

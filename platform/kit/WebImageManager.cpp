@@ -5,6 +5,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/URL.h"
 #include "platform/ui/Image.h"
+#include "platform/kit/HttpTimeoutSettings.h"
 
 namespace kit {
 
@@ -31,6 +32,7 @@ net::HttpClient& WebImageManager::client()
         options.serializer = net::ResponseSerializer::Data;
         // Any content type reaches us; only image types are taken (checked on arrival).
         options.acceptableContentTypes = {};
+        options.timeouts = HttpTimeoutSettings::current();
         m_client = std::make_unique<net::HttpClient>(options);
     }
     return *m_client;

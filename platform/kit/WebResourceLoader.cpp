@@ -4,6 +4,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/net/URLCache.h"
+#include "platform/kit/HttpTimeoutSettings.h"
 
 namespace kit {
 
@@ -16,6 +17,7 @@ std::unique_ptr<net::HttpClient> makeClient(std::uint64_t maxBodyBytes)
     options.acceptableContentTypes = {};
     options.serializer = net::ResponseSerializer::Data;
     options.maxBodyBytes = maxBodyBytes;
+    options.timeouts = HttpTimeoutSettings::current();
     return std::make_unique<net::HttpClient>(options);
 }
 

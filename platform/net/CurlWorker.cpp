@@ -34,6 +34,16 @@ std::string mimeTypeOf(const char* contentType)
     return lowerCase(trimmed(text.substr(0, text.find(';'))));
 }
 
+void applyTimeouts(CURL* easy, const HttpTimeouts& timeouts)
+{
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
+    if (timeouts.lowSpeedBytesPerSecond > 0 && timeouts.lowSpeedTime.count() > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, timeouts.lowSpeedBytesPerSecond);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.lowSpeedTime.count()));
+    }
+}
+
 } // namespace
 
 struct CurlWorker::Transfer {
@@ -140,6 +150,7 @@ void CurlWorker::startTransfers(std::deque<Job>& waiting)
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lumeko/1.0");
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.maxBodyBytes));
+        applyTimeouts(easy, m_options.timeouts);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText.data());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -193,6 +204,9 @@ CurlWorker::Outcome CurlWorker::outcomeOf(Transfer& transfer, int curlCode) cons
         if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
             error.kind = HttpError::Kind::TooLarge;
             error.message = "the body is larger than " + std::to_string(m_options.maxBodyBytes) + " bytes";
+        } else if (curlCode == CURLE_OPERATION_TIMEDOUT) {
+            error.kind = HttpError::Kind::Timeout;
+            error.message = transfer.errorText[0] ? transfer.errorText.data() : "timed out";
         } else {
             error.message = transfer.errorText[0] ? transfer.errorText.data()
                                                   : curl_easy_strerror(static_cast<CURLcode>(curlCode));

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,19 @@ enum class ResponseSerializer {
     Data, // handed over as received in HttpResult::data
 };
 
+// How long a transfer may take before it fails with HttpError::Kind::Timeout; zero means no
+// limit. A server that accepts and never answers holds a transfer slot no longer than these.
+struct HttpTimeouts {
+    // Until the connection stands.
+    std::chrono::milliseconds connect{10'000};
+    // The transfer fails when it moves slower than `lowSpeedBytesPerSecond` for `lowSpeedTime`
+    // (whole seconds: the library measures the speed once a second).
+    long lowSpeedBytesPerSecond = 1;
+    std::chrono::seconds lowSpeedTime{15};
+    // The whole transfer, from taking its slot to the last body byte.
+    std::chrono::milliseconds total{60'000};
+};
+
 struct HttpClientOptions {
     static constexpr std::uint64_t kDefaultMaxBodyBytes = 64ull * 1024 * 1024;
 
@@ -40,6 +54,7 @@ struct HttpClientOptions {
     // head (the Location field) in HttpResult::response and its body not parsed, for clients
     // that must read where they are sent instead of going there.
     bool followRedirects = true;
+    HttpTimeouts timeouts;
 };
 
 struct HttpResult {

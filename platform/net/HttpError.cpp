@@ -11,6 +11,7 @@ const char* HttpError::kindName(Kind kind)
     case Kind::ContentType: return "content type";
     case Kind::Parse: return "parse";
     case Kind::TooLarge: return "too large";
+    case Kind::Timeout: return "timeout";
     }
     return "unknown";
 }

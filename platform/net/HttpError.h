@@ -13,6 +13,7 @@ struct HttpError {
         ContentType,  // the answer's content type is not an acceptable one
         Parse,        // the body is not JSON (or not a JSON object or array)
         TooLarge,     // the body passed the client's size limit
+        Timeout,      // no connection, no answer or too slow a body within the client's timeouts
     };
 
     Kind kind = Kind::Transport;

@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "tests/net/StallingListener.h"
 #include "tests/net/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,63 @@ TEST_F(HttpClientTest, BodiesPastTheLimitFailWhetherTheirLengthIsAnnouncedOrNot)
         ASSERT_TRUE(tooLarge.error);
         EXPECT_EQ(tooLarge.error->kind, Kind::TooLarge) << tooLarge.error->description();
     }
+}
+
+// Short limits, so that a stalled transfer fails quickly; the low-speed window is one second,
+// the shortest the library measures.
+HttpClientOptions impatientOptions()
+{
+    HttpClientOptions options = jsonOptions();
+    options.timeouts.connect = std::chrono::milliseconds(2000);
+    options.timeouts.total = std::chrono::milliseconds(300);
+    options.timeouts.lowSpeedBytesPerSecond = 1000;
+    options.timeouts.lowSpeedTime = std::chrono::seconds(1);
+    return options;
+}
+
+bool allDone(const std::vector<std::shared_ptr<Outcome>>& outcomes)
+{
+    return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done(); });
+}
+
+TEST_F(HttpClientTest, ServersThatStallFailAsTimeoutsAndFreeTheirSlots)
+{
+    testnet::StallingListener stalling;
+    ASSERT_NE(stalling.port(), 0);
+    HttpClientOptions options = impatientOptions();
+    HttpClient client(options);
+    m_server.answer("/healthy", "[1]", "text/json");
+
+    // Every slot taken by a server that never answers; the healthy request waits behind them.
+    std::vector<std::shared_ptr<Outcome>> stalled;
+    for (int i = 0; i < options.maxConcurrentTransfers; ++i) stalled.push_back(start(client, stalling.url("/home")));
+    auto healthy = start(client, m_server.url("/healthy"));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return allDone(stalled) && healthy->done(); }, kIoTimeout));
+    for (auto& outcome : stalled) {
+        ASSERT_TRUE(outcome->error);
+        EXPECT_EQ(outcome->error->kind, Kind::Timeout) << outcome->error->description();
+        EXPECT_TRUE(outcome->onMainThread);
+    }
+    ASSERT_TRUE(healthy->result) << healthy->error->description();
+    EXPECT_EQ(healthy->result->json, nlohmann::json({1}));
+}
+
+TEST_F(HttpClientTest, ABodyThatTricklesSlowerThanTheLowSpeedLimitTimesOut)
+{
+    HttpClientOptions options = impatientOptions();
+    options.timeouts.total = std::chrono::milliseconds(0);
+    HttpClient client(options);
+    m_server.on("/trickle", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/json", [](std::size_t offset, httplib::DataSink& sink) {
+            // A byte every 100 ms, for at most 10 s: far below the limit, far past its window.
+            if (offset >= 100) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return sink.write(offset == 0 ? "[" : " ", 1);
+        });
+    });
+    Outcome outcome = fetch(client, m_server.url("/trickle"));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, Kind::Timeout) << outcome.error->description();
 }
 
 TEST_F(HttpClientTest, ConcurrentTransfersStayWithinTheLimitAndAllFinish)
