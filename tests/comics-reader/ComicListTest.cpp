@@ -14,6 +14,7 @@ using contentserver::Fault;
 
 const std::string kBoutique = "/api/mh/getBoutique.php";
 constexpr std::size_t kPageSize = 12;
+constexpr double kAnswerHold = 0.3;
 
 nlohmann::json comicJson(const std::string& id, const std::string& name)
 {
@@ -59,8 +60,14 @@ protected:
     void pullDown() { finger().drag({180, 200}, {180, 450}, 0.4, 20, 0.2); }
 
     // Drags towards the end until the footer asks for the next page (or the drags run out).
-    void scrollToEnd(LKComicListController& list)
+    // Drags towards the end until the footer asks for the next page. The list's answer (`answer`
+    // shapes it) is held back a little, so that it comes once the drag has ended, as from a
+    // distant server: one that came while the list still bounced at its end would start the
+    // next load-more within the same drag.
+    void scrollToEnd(LKComicListController& list, Fault answer = {})
     {
+        answer.delaySeconds = kAnswerHold;
+        server.setFault(kBoutique, answer);
         std::int64_t page = list.pageNumber();
         for (int i = 0; i < 20 && !kit::Refresh::isFooterRefreshing(*list.tableView()) && list.pageNumber() == page;
              ++i) {
@@ -68,6 +75,8 @@ protected:
             advance(1.0);
             foundation::RunLoop::main().runPending();
         }
+        answer.delaySeconds = 0;
+        server.setFault(kBoutique, answer);
     }
 
     int boutiqueRequests() const { return server.requestCount(kBoutique); }
@@ -195,12 +204,11 @@ TEST_F(ComicListTest, LeavesOutNamesItListsButKeepsTwinsWithinOnePage)
 TEST_F(ComicListTest, AnEmptyPageAddsNothingAndLeavesTheFooterIdleForTheNextPage)
 {
     auto list = open();
-    server.setFault(kBoutique, Fault{.replaceBody = "[]"});
-    scrollToEnd(*list);
+    scrollToEnd(*list, Fault{.replaceBody = "[]"});
     settle();
     EXPECT_EQ(names(*list).size(), kPageSize);
     EXPECT_EQ(kit::Refresh::footer(*list->tableView())->state(), kit::RefreshFooter::State::Idle);
-    scrollToEnd(*list);
+    scrollToEnd(*list, Fault{.replaceBody = "[]"});
     settle();
     EXPECT_NE(lastQuery().find("page=2&"), std::string::npos) << lastQuery();
 }

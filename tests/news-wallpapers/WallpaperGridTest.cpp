@@ -9,6 +9,8 @@ using wallpapertest::kPageSize;
 using wallpapertest::kWallpapers;
 using wallpapertest::WallpaperScreenTest;
 
+constexpr double kAnswerHold = 0.3;
+
 nlohmann::json wallpaperJson(int id)
 {
     std::string n = std::to_string(id);
@@ -41,15 +43,23 @@ protected:
 
     void pullDown() { finger().drag({180, 200}, {180, 450}, 0.4, 20, 0.2); }
 
-    // Drags towards the end until the footer asks for the next page (or the drags run out).
-    void scrollToEnd(LKComicPicViewController& grid)
+    // Drags towards the end until the footer asks for the next page (or the drags run out). The
+    // grid's answer (`answer` shapes it) is held back a little, so that it comes once the drag
+    // has ended, as from a distant server: one that came while the grid still bounced at its
+    // end would start the next load-more within the same drag.
+    void scrollToEnd(LKComicPicViewController& grid, Fault answer = {})
     {
+        answer.delaySeconds = kAnswerHold;
+        server.setFault(kWallpapers, answer);
         std::int64_t page = grid.pageNumber();
-        for (int i = 0; i < 30 && grid.pageNumber() == page; ++i) {
+        for (int i = 0; i < 30 && grid.pageNumber() == page && !kit::Refresh::isFooterRefreshing(*grid.collectionView());
+             ++i) {
             finger().drag({180, 600}, {180, 100}, 0.2, 10, 0.1);
             advance(1.0);
             foundation::RunLoop::main().runPending();
         }
+        answer.delaySeconds = 0;
+        server.setFault(kWallpapers, answer);
         settleAll();
     }
 };
@@ -164,8 +174,7 @@ TEST_F(WallpaperGridTest, LeavesOutBrokenElementsAndAnEmptyPageChangesNothing)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->picImage()->image(), ui::Image::named(LKPicCell::kPlaceholder));
 
-    server.setFault(kWallpapers, Fault{.replaceBody = "[]"});
-    scrollToEnd(*grid);
+    scrollToEnd(*grid, Fault{.replaceBody = "[]"});
     EXPECT_EQ(grid->pageNumber(), 1);
     EXPECT_EQ(grid->picArrM()->size(), 2u);
     EXPECT_EQ(kit::Refresh::footer(*grid->collectionView())->state(), kit::RefreshFooter::State::Idle);
