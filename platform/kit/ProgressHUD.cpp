@@ -112,8 +112,8 @@ void ProgressHUD::attachView()
     m_view->removeAllAnimations();
     m_view->setFrame(window->bounds());
     m_view->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    // Added again on every show, so it lies above whatever came into the window since.
-    window->addSubview(m_view);
+    // The window keeps it above whatever comes into it later, a new root's view included.
+    window->addOverlaySubview(m_view);
     m_view->setAlpha(shownAlpha);
     if (shownAlpha < 1) ui::View::animate(kFadeDuration, [view = m_view] { view->setAlpha(1); });
 }

@@ -68,6 +68,32 @@ void Window::scheduleLayoutPass()
     });
 }
 
+void Window::addOverlaySubview(const std::shared_ptr<View>& view)
+{
+    if (!view) return;
+    std::erase_if(m_overlays, [&view](const std::weak_ptr<View>& kept) {
+        auto overlay = kept.lock();
+        return !overlay || overlay == view;
+    });
+    m_overlays.push_back(view);
+    addSubview(view);
+}
+
+void Window::didAddSubview(View* subview)
+{
+    View::didAddSubview(subview);
+    std::erase_if(m_overlays, [](const std::weak_ptr<View>& kept) { return kept.expired(); });
+    for (const auto& kept : m_overlays) {
+        auto overlay = kept.lock();
+        if (overlay.get() == subview) return;
+    }
+    // Bringing a view to the front only reorders, so it does not come back here.
+    for (const auto& kept : m_overlays) {
+        auto overlay = kept.lock();
+        if (overlay->superview() == this) bringSubviewToFront(overlay.get());
+    }
+}
+
 void Window::setRootViewController(std::shared_ptr<ViewController> controller)
 {
     if (controller == m_root) return;

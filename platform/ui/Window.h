@@ -28,6 +28,11 @@ public:
     // The screen on top: the root, through tab and navigation containers and presentations.
     ViewController* visibleViewController() const;
 
+    // Adds a view that stays above the screens (the progress indicator): a subview added to the
+    // window later, a new root's view included, goes below it.
+    void addOverlaySubview(const std::shared_ptr<View>& view);
+    void didAddSubview(View* subview) override;
+
     void makeKeyAndVisible();
     void makeKeyWindow();
     bool isKeyWindow() const { return keyWindow() == this; }
@@ -59,6 +64,7 @@ private:
     void touchChanged(int id, Point point, TouchPhase phase);
 
     std::shared_ptr<ViewController> m_root;
+    std::vector<std::weak_ptr<View>> m_overlays;
     std::map<int, std::shared_ptr<Touch>> m_touches;
     bool m_visible = false;
     bool m_layoutPosted = false;

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TouchSimulator.h"
+#include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <string>
@@ -138,10 +139,16 @@ TEST_F(ProgressHUDTest, TheViewLiesOverTheKeyWindowAndLeavesAfterFadingOut)
     EXPECT_EQ(window->subviews().back(), view);
     EXPECT_EQ(view->frame(), window->bounds());
 
-    // A view added later is still below the indicator once something new is shown.
+    // A view added later, a new root's view included, goes below the indicator at once.
     window->addSubview(std::make_shared<ui::View>(window->bounds()));
+    EXPECT_EQ(window->subviews().back(), view);
+    auto root = std::make_shared<ui::ViewController>();
+    window->setRootViewController(root);
+    EXPECT_EQ(window->subviews().back(), view);
+    EXPECT_EQ(window->subviews().end()[-2], root->view());
     hud->showInfo("a");
     EXPECT_EQ(window->subviews().back(), view);
+    window->setRootViewController(nullptr);
 
     hud->dismiss();
     EXPECT_EQ(view->superview(), window.get()) << "it fades out first";
