@@ -1,5 +1,6 @@
 #include "comics/LKComicDetailController.h"
 
+#include "comics/LKComicDetailView.h"
 #include "comics/LKComicDisplayController.h"
 #include "comics/LKListCell.h"
 #include "data/KVB_View.h"
@@ -18,183 +19,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/Screen.h"
-
-#include <cstdio>
 
 namespace {
 
 constexpr const char* kCartoonInfoTemplate = "/api/mh/getCartoonInfo.php?id=CartoonId&os=ios";
 
-// ---- The interface file, laid out for a 375 x 667 screen below the 64-point navigation view:
-// the cover with name, author and status beside it and the two capsule buttons under them;
-// the introduction (two lines, or all of them) with its more button; the chapter list's
-// heading with the sort switch; the chapter list down to the bottom. The introduction can
-// grow, so everything under it is placed by layout rules that follow its height.
-constexpr double kMargin = 15;
-constexpr double kTop = 64 + 14;
-constexpr double kCoverWidth = 105;
-constexpr double kCoverHeight = 140;
-constexpr double kInfoLeft = kMargin + kCoverWidth + 15;
-constexpr double kNameHeight = 26;
-constexpr double kInfoLineHeight = 20;
-constexpr double kButtonHeight = 36;
-constexpr double kButtonGap = 15;
-constexpr double kIntroductionTop = kTop + kCoverHeight + 12;
-constexpr double kIntroductionFontSize = 14;
-constexpr double kSmallButtonWidth = 56;
-constexpr double kSmallButtonHeight = 26;
-constexpr double kHeadingHeight = 30;
-constexpr double kGap = 6;
-
-ui::Color textGrey() { return ui::Color::fromRGB255(110, 110, 110); }
-
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-
-std::shared_ptr<ui::Label> addLabel(ui::View& root, const ui::Rect& frame, const ui::Font& font, const ui::Color& color)
-{
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    root.addSubview(label);
-    return label;
-}
-
-std::shared_ptr<ui::Button> addButton(ui::View& root, const ui::Rect& frame, const std::string& title,
-                                      const ui::Color& background)
-{
-    auto button = ui::Button::make(ui::ButtonType::Custom, frame);
-    button->setTitle(title, ui::ControlStateNormal);
-    button->setTitleColor(ui::Color::white(), ui::ControlStateNormal);
-    button->titleLabel().setFont(ui::Font::boldSystemFont(15));
-    button->setBackgroundColor(background);
-    root.addSubview(button);
-    return button;
-}
-
-std::shared_ptr<ui::Button> addSmallButton(ui::View& root, const std::string& title, const std::string& selectedTitle)
-{
-    auto button = ui::Button::make(ui::ButtonType::Custom, {0, 0, kSmallButtonWidth, kSmallButtonHeight});
-    button->setTitle(title, ui::ControlStateNormal);
-    button->setTitle(selectedTitle, ui::ControlStateSelected);
-    button->setTitleColor(LKViewController::brandRed(), ui::ControlStateNormal);
-    button->titleLabel().setFont(ui::Font::systemFont(kIntroductionFontSize));
-    button->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    root.addSubview(button);
-    return button;
-}
-
-// Runs an action of the screen for a button, holding the screen weakly.
-void connect(ui::Button& button, const std::shared_ptr<LKComicDetailController>& owner,
-             void (LKComicDetailController::*action)(ui::Button&))
-{
-    std::weak_ptr<LKComicDetailController> weak = owner;
-    button.addTarget(weak, [weak, action](ui::Control& sender) {
-        if (auto self = weak.lock()) ((*self).*action)(static_cast<ui::Button&>(sender));
-    }, ui::ControlEventTouchUpInside);
-}
-
-void addHeader(ui::View& root, LKComicDetailController& owner)
-{
-    double width = screenWidth();
-    auto cover = std::make_shared<ui::ImageView>(ui::Rect{kMargin, kTop, kCoverWidth, kCoverHeight});
-    cover->setContentMode(ui::ContentMode::ScaleAspectFill);
-    root.addSubview(cover);
-    owner.setIconImage(cover);
-
-    double infoWidth = width - kInfoLeft - kMargin;
-    owner.setComicNameLabel(
-        addLabel(root, {kInfoLeft, kTop + 4, infoWidth, kNameHeight}, ui::Font::boldSystemFont(19), LKColors::navy()));
-    ui::Font info = ui::Font::systemFont(14);
-    owner.setAuthorLabel(addLabel(root, {kInfoLeft, kTop + 42, infoWidth, kInfoLineHeight}, info, textGrey()));
-    owner.setStateLabel(addLabel(root, {kInfoLeft, kTop + 68, infoWidth, kInfoLineHeight}, info, textGrey()));
-
-    double buttonWidth = (infoWidth - kButtonGap) / 2;
-    double buttonTop = kTop + kCoverHeight - kButtonHeight;
-    auto mark = addButton(root, {kInfoLeft, buttonTop, buttonWidth, kButtonHeight}, "收藏漫画", ui::Color::orange());
-    auto read = addButton(root, {kInfoLeft + buttonWidth + kButtonGap, buttonTop, buttonWidth, kButtonHeight}, "开始阅读",
-                          LKViewController::brandRed());
-    owner.setMarkButton(mark);
-    owner.setReadButton(read);
-}
-
-void addBody(ui::View& root, LKComicDetailController& owner)
-{
-    double width = screenWidth();
-    auto introduction = addLabel(root, {kMargin, kIntroductionTop, width - 2 * kMargin, 0},
-                                 ui::Font::systemFont(kIntroductionFontSize), textGrey());
-    introduction->setNumberOfLines(LKComicDetailController::kCollapsedIntroductionLines);
-    introduction->setLayoutRule([](ui::View& self) {
-        auto& label = static_cast<ui::Label&>(self);
-        ui::Rect frame = label.frame();
-        frame.size.height = label.sizeThatFits({frame.width(), 0}).height;
-        label.setFrame(frame);
-    });
-    owner.setIntroductionLabel(introduction);
-
-    std::weak_ptr<ui::Label> below = introduction;
-    auto more = addSmallButton(root, "更多", "收起");
-    more->setLayoutRule([below](ui::View& self) {
-        auto label = below.lock();
-        double top = label ? label->frame().maxY() : kIntroductionTop;
-        double right = self.superview() ? self.superview()->bounds().width() - kMargin : screenWidth() - kMargin;
-        self.setFrame({right - kSmallButtonWidth, top, kSmallButtonWidth, kSmallButtonHeight});
-    });
-    owner.setMoreButton(more);
-
-    auto heading = addLabel(root, {kMargin, 0, 120, kHeadingHeight}, ui::Font::boldSystemFont(16), LKColors::navy());
-    heading->setText("章节列表");
-    std::weak_ptr<ui::Button> moreButton = more;
-    auto headingTop = [moreButton] {
-        auto button = moreButton.lock();
-        return (button ? button->frame().maxY() : kIntroductionTop) + kGap;
-    };
-    heading->setLayoutRule([headingTop](ui::View& self) {
-        ui::Rect frame = self.frame();
-        frame.origin.y = headingTop();
-        self.setFrame(frame);
-    });
-    auto sort = addSmallButton(root, "倒序", "正序");
-    sort->setLayoutRule([headingTop](ui::View& self) {
-        double right = self.superview()->bounds().width() - kMargin;
-        self.setFrame({right - kSmallButtonWidth, headingTop() + (kHeadingHeight - kSmallButtonHeight) / 2,
-                       kSmallButtonWidth, kSmallButtonHeight});
-    });
-    owner.setSortButton(sort);
-
-    auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, width, 0}, ui::TableViewStyle::Plain);
-    table->setSeparatorStyle(ui::TableViewSeparatorStyle::None);
-    table->setBackgroundColor(ui::Color::white());
-    table->setLayoutRule([headingTop](ui::View& self) {
-        double top = headingTop() + kHeadingHeight;
-        ui::Rect bounds = self.superview()->bounds();
-        self.setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
-    });
-    root.addSubview(table);
-    owner.setListTableView(table);
-}
-
-std::shared_ptr<ui::View> buildDetailScreen(ui::ViewController* owner)
-{
-    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
-    root->setBackgroundColor(ui::Color::white());
-    auto* detail = dynamic_cast<LKComicDetailController*>(owner);
-    if (!detail) return root;
-    auto self = detail->sharedAs<LKComicDetailController>();
-    addHeader(*root, *detail);
-    addBody(*root, *detail);
-    connect(*detail->markButton(), self, &LKComicDetailController::MarkButtonAction);
-    connect(*detail->readButton(), self, &LKComicDetailController::readButtonAction);
-    connect(*detail->moreButton(), self, &LKComicDetailController::showMore);
-    connect(*detail->sortButton(), self, &LKComicDetailController::sortButtonAction);
-    auto table = detail->listTableView();
-    table->setDataSource(self);
-    table->setDelegate(self);
-    return root;
-}
-
-const ui::NibRegistration kDetailFile("LKComicDetailController", buildDetailScreen);
+const ui::NibRegistration kDetailFile(LKComicDetailController::kNibName, LKComicDetailView::build);
 
 // Stands in for a missing record, so that every field reads as nil.
 const LKComicModel& orEmpty(const std::shared_ptr<LKComicModel>& model)
@@ -243,7 +73,7 @@ void LKComicDetailController::initUI()
     if (auto label = stateLabel()) label->setText(comic.state().value_or(""));
     if (auto icon = iconImage()) {
         kit::WebImage::setImage(*icon, comic.icon().value_or(""), "banner_loading");
-        KVB_View::setCornerRadius(*icon, 10);
+        KVB_View::setCornerRadius(*icon, LKComicDetailView::kCoverCornerRadius);
     }
     if (auto label = introductionLabel()) label->setText(comic.introduction().value_or(""));
     for (auto& button : {markButton(), readButton()}) {
@@ -389,8 +219,8 @@ void LKComicDetailController::scrollToHistoryChapter()
 
 void LKComicDetailController::shareButtonAction()
 {
-    char text[512];
-    std::snprintf(text, sizeof text, kShareTextFormat, orEmpty(m_comicModel).name().value_or("").c_str());
+    const std::string text =
+        foundation::fillText(kShareTextFormat, {{kShareTextName, orEmpty(m_comicModel).name().value_or("")}});
     auto image = KVB_View::screenShot(*view());
     kit::SocialShareSheet::present(*this, foundation::Settings::shared().value(foundation::Settings::kShareAppKey), text,
                                    image,

@@ -22,18 +22,22 @@
 // stopped, a sort switch and a share button, and the comic's chapter list from the content
 // server. A chapter row or the read button opens the chapter reader. The opening screen sets
 // the record with setComicModel before the view loads. Made from the interface file
-// "LKComicDetailController".
+// "LKComicDetailController" (LKComicDetailView), which connects the outlets and actions below.
 class LKComicDetailController : public LKViewController,
                                 public ui::TableViewDataSource,
                                 public ui::TableViewDelegate,
                                 public kit::SocialShareSheetDelegate {
 public:
+    static constexpr const char* kNibName = "LKComicDetailController";
     static constexpr const char* kCellIdentifier = "listCell";
     static constexpr const char* kTitle = "漫画简介";
+    static constexpr const char* kStartReadingTitle = "开始阅读";
     static constexpr const char* kContinueReadingTitle = "继续阅读";
     static constexpr const char* kMarkedTitle = "已收藏";
     static constexpr const char* kUnmarkedTitle = "收藏漫画";
+    // The share text; the comic's name goes in place of kShareTextName.
     static constexpr const char* kShareTextFormat = "我正在使用麓岩漫画看[%s]";
+    static constexpr const char* kShareTextName = "%s";
     static constexpr double kRowHeight = 50;
     static constexpr double kReadDelay = 0.5;
     static constexpr double kShareButtonSide = 30;

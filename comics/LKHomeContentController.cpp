@@ -358,7 +358,7 @@ void LKHomeContentController::addRippleToKeyWindow()
 
 void LKHomeContentController::pushComicDetailControllerWithComicModel(const std::shared_ptr<LKComicModel>& model)
 {
-    auto detail = std::make_shared<LKComicDetailController>("LKComicDetailController");
+    auto detail = std::make_shared<LKComicDetailController>(LKComicDetailController::kNibName);
     detail->setComicModel(model);
     addRippleToKeyWindow();
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);

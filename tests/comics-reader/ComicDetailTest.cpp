@@ -35,6 +35,25 @@ protected:
         return detail;
     }
 
+    // Lets the share sheet's background write finish and its answer arrive.
+    static void settleShare()
+    {
+        advance(0.5);
+        foundation::GlobalQueue::shared().waitIdle();
+        foundation::RunLoop::main().runPending();
+    }
+    static std::vector<fs::path> outbox()
+    {
+        std::vector<fs::path> kept;
+        for (auto& entry : fs::directory_iterator(kit::SocialShareSheet::outboxDirectory())) kept.push_back(entry.path());
+        return kept;
+    }
+    static nlohmann::json shareFile(const fs::path& folder)
+    {
+        std::ifstream in(folder / "share.json");
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
     LKComicDisplayController* reader() const { return dynamic_cast<LKComicDisplayController*>(top()); }
 
     std::vector<std::string> orders(LKComicDetailController& detail) const
@@ -344,18 +363,14 @@ TEST_F(ComicDetailTest, ShareKeepsTextScreenAndShareDataInTheOutbox)
     EXPECT_EQ(titles, (std::vector<std::string>{"微信好友", "微信朋友圈", "新浪微博", "QQ", "QQ空间", "取消"}));
 
     tapView(*sheet->buttonForAction(sheet->actions()[1].get()));
-    advance(0.5);
-    foundation::GlobalQueue::shared().waitIdle();
-    foundation::RunLoop::main().runPending();
+    settleShare();
     EXPECT_FALSE(detail->presentedViewController());
     EXPECT_EQ(hud()->text(), "分享成功");
 
-    std::vector<fs::path> kept;
-    for (auto& entry : fs::directory_iterator(kit::SocialShareSheet::outboxDirectory())) kept.push_back(entry.path());
+    std::vector<fs::path> kept = outbox();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_TRUE(kept[0].filename().string().ends_with("-wechat-timeline")) << kept[0];
-    std::ifstream in(kept[0] / "share.json");
-    auto share = nlohmann::json::parse(in, nullptr, false);
+    auto share = shareFile(kept[0]);
     EXPECT_EQ(share.value("text", ""), "我正在使用麓岩漫画看[" + comic->name + "]");
     EXPECT_EQ(share.value("linkURL", ""), "http://127.0.0.1/share");
     std::ifstream png(kept[0] / "image.png", std::ios::binary);
@@ -364,6 +379,28 @@ TEST_F(ComicDetailTest, ShareKeepsTextScreenAndShareDataInTheOutbox)
     ASSERT_TRUE(picture) << "the screen's picture is a PNG";
     EXPECT_EQ(picture->pixelWidth(), 375);
     EXPECT_EQ(picture->pixelHeight(), 667);
+}
+
+TEST_F(ComicDetailTest, TheShareTextKeepsAWholeLongName)
+{
+    // Three-byte characters, so that no fixed buffer could end on a character boundary by chance.
+    std::string longName;
+    for (int i = 0; i < 300; ++i) longName += "卷";
+    longName += "x";
+    auto model = record(*comic);
+    model->setName(longName);
+    auto detail = open(model);
+    tapView(*detail->navigationView()->subviews().back());
+    advance(0.5);
+    auto* sheet = dynamic_cast<ui::AlertController*>(detail->presentedViewController());
+    ASSERT_TRUE(sheet);
+
+    tapView(*sheet->buttonForAction(sheet->actions()[0].get()));
+    settleShare();
+
+    std::vector<fs::path> kept = outbox();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(shareFile(kept[0]).value("text", ""), "我正在使用麓岩漫画看[" + longName + "]");
 }
 
 TEST_F(ComicDetailTest, AComicIdFromTheServerStaysInsideItsQueryValue)
