@@ -4,6 +4,9 @@
 
 #include <bit>
 #include <cstring>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <png.h>
 #include <turbojpeg.h>
 #include <webp/decode.h>
@@ -45,6 +48,28 @@ struct TurboJpegHandle {
     }
 };
 
+// The size a JPEG of width x height decodes at: its own, or scaled by the largest of the
+// library's factors that brings it within the pixel limit.
+std::optional<std::pair<int, int>> jpegDecodeSize(int width, int height)
+{
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    std::optional<std::pair<int, int>> best;
+    std::int64_t bestPixels = 0;
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor& factor = factors[i];
+        if (factor.num > factor.denom) continue;
+        int w = TJSCALED(width, factor);
+        int h = TJSCALED(height, factor);
+        std::int64_t pixels = std::int64_t{w} * h;
+        if (ImageDecoder::dimensionsAllowed(w, h) && pixels > bestPixels) {
+            best = std::pair{w, h};
+            bestPixels = pixels;
+        }
+    }
+    return best;
+}
+
 struct PngImage {
     png_image image{};
     PngImage() { image.version = PNG_IMAGE_VERSION; }
@@ -85,7 +110,10 @@ std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes)
     auto size = static_cast<unsigned long>(bytes.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(jpeg.handle, data, size, &width, &height, &subsampling, &colorspace) != 0) return nullptr;
-    if (!dimensionsAllowed(width, height)) return nullptr;
+    if (width > kMaxSide || height > kMaxSide || std::int64_t{width} * height > kMaxJpegSourcePixels) return nullptr;
+    auto decoded = jpegDecodeSize(width, height);
+    if (!decoded) return nullptr;
+    std::tie(width, height) = *decoded;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     // BGRA fills the alpha byte with 0xFF: a JPEG is opaque, so it is already premultiplied.
     int failed = tjDecompress2(jpeg.handle, data, size, reinterpret_cast<unsigned char*>(pixels.data()), width,

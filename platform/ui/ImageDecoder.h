@@ -9,14 +9,19 @@ namespace ui {
 class Image;
 
 // Turns JPEG (TurboJPEG), PNG (libpng) and WebP (libwebp) bytes into premultiplied ARGB32
-// images at scale 1. Anything else, broken data, or a picture whose header claims more than
-// kMaxSide pixels a side or kMaxPixels in all gives nullptr, before any pixel memory is taken.
+// images at scale 1, of at most kMaxPixels: more than a phone screen ever shows of one picture
+// (a 2x screen is 750 x 1334), small enough that one decode takes no more than 32 MB. A JPEG
+// larger than that is decoded scaled down (by the largest of the library's factors that fits),
+// unless its header claims more than kMaxJpegSourcePixels. Anything else, broken data, or a
+// picture whose header claims more than kMaxSide pixels a side or the limit in all gives
+// nullptr, before any pixel memory is taken.
 class ImageDecoder {
 public:
     enum class Format { Unknown, Jpeg, Png, WebP };
 
     static constexpr int kMaxSide = 16384;
-    static constexpr std::int64_t kMaxPixels = 50'000'000;
+    static constexpr std::int64_t kMaxPixels = 8'000'000;
+    static constexpr std::int64_t kMaxJpegSourcePixels = 8 * kMaxPixels;
 
     static Format sniff(std::string_view bytes);
     static std::shared_ptr<Image> decode(std::string_view bytes);

@@ -202,11 +202,38 @@ TEST(ImageDecoderTest, HeadersClaimingHugePicturesAreRefusedBeforeDecoding)
     EXPECT_FALSE(Image::fromData(jpegClaiming(60000, 10)));
 }
 
+TEST(ImageDecoderTest, PicturesOverThePixelLimitAreRefusedExceptJpegsWhichDecodeScaledDown)
+{
+    // 10 megapixels: over the limit by a little.
+    EXPECT_FALSE(Image::fromData(pngClaiming(4000, 2500)));
+    EXPECT_FALSE(Image::fromData(webpClaiming(4000, 2500)));
+
+    struct Case {
+        int width, height;
+        int decodedWidth, decodedHeight;
+    };
+    const Case cases[] = {
+        {4000, 2500, 3500, 2188}, // by 7/8
+        {2000, 4000, 2000, 4000}, // exactly the limit: as it is
+        {7000, 7000, 2625, 2625}, // a 49-megapixel photo, by 3/8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        auto image = Image::fromData(encodeJpeg(c.width, c.height, {200, 10, 10, 255}));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.decodedWidth);
+        EXPECT_EQ(image->pixelHeight(), c.decodedHeight);
+        EXPECT_LE(std::int64_t{image->pixelWidth()} * image->pixelHeight(), ImageDecoder::kMaxPixels);
+        EXPECT_EQ(image->pixels()[image->pixels().size() / 2] & 0xffffff, 0xc80a0au) << "the picture itself";
+    }
+}
+
 TEST(ImageDecoderTest, DimensionLimits)
 {
     EXPECT_TRUE(ImageDecoder::dimensionsAllowed(1, 1));
-    EXPECT_TRUE(ImageDecoder::dimensionsAllowed(800, 16384)); // a long strip
-    EXPECT_FALSE(ImageDecoder::dimensionsAllowed(800, 16385));
+    EXPECT_TRUE(ImageDecoder::dimensionsAllowed(800, 10000)); // a long strip
+    EXPECT_FALSE(ImageDecoder::dimensionsAllowed(400, 16385));
+    EXPECT_FALSE(ImageDecoder::dimensionsAllowed(800, 10001));
     EXPECT_FALSE(ImageDecoder::dimensionsAllowed(10000, 10000)); // 100 megapixels
     EXPECT_FALSE(ImageDecoder::dimensionsAllowed(0, 10));
     EXPECT_FALSE(ImageDecoder::dimensionsAllowed(-1, 10));
