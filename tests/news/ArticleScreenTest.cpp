@@ -45,6 +45,8 @@ protected:
 TEST_F(ArticleScreenTest, TheArticleIsLaidOutWithItsPicturesAndTheSpinnerGoesWhenItIsIn)
 {
     const auto& headline = server.catalogue().headlines()[2];
+    // The page is held back a moment so the spinner is seen while it loads, however quick the server.
+    server.setFault(contentserver::Catalogue::articlePath(headline.id), contentserver::Fault{.delaySeconds = 0.3});
     auto article = open(record(headline));
     EXPECT_TRUE(hud()->isVisible());
     EXPECT_EQ(article->navigationTitle()->text(), headline.title);
