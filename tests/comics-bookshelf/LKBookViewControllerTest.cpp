@@ -22,6 +22,8 @@ bool isShownIn(ui::ViewController& child, LKBookViewController& parent)
 
 TEST_F(BookshelfTest, FirstOpenShowsFavouritesWhileTheRankingRequestRunsBehind)
 {
+    // The ranking's answer is held back a moment so the spinner is seen while it runs, however quick the server.
+    server.setFault(kRankingPath, contentserver::Fault{.delaySeconds = 0.3});
     showBookshelf();
 
     // The switch sits in the middle of the navigation view with its three segments.
