@@ -3,6 +3,9 @@
 #include "platform/foundation/Settings.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/render/ImageSurface.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/Window.h"
 #include "tools/ui-driver/DriverMain.h"
 #include "tools/ui-driver/KitDemo.h"
 #include "tools/ui-driver/Script.h"
@@ -219,4 +222,67 @@ TEST_F(UiDriverProgramTest, WaitIdleWaitsForRequestsInFlight)
     EXPECT_EQ(runScript("request.txt", "wait-idle\n"), 0) << m_errors;
     EXPECT_TRUE(answered);
     EXPECT_EQ(net::HttpClient::pendingCountInProcess(), 0u);
+}
+
+namespace {
+
+// Zooms the one view it is given.
+struct Zoomer : ui::ScrollViewDelegate {
+    std::shared_ptr<ui::View> content;
+    std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override { return content; }
+};
+
+// A window whose whole screen is a scroll view that zooms its content between 1x and 3x.
+class UiDriverPinchTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
+        window->makeKeyAndVisible();
+        scroll = std::make_shared<ui::ScrollView>(window->bounds());
+        scroll->setContentSize({375, 667});
+        scroll->setMinimumZoomScale(1.0);
+        scroll->setMaximumZoomScale(3.0);
+        content = std::make_shared<ui::View>(window->bounds());
+        scroll->addSubview(content);
+        zoomer->content = content;
+        scroll->setDelegate(zoomer);
+        window->addSubview(scroll);
+    }
+
+    std::string run(const std::string& text)
+    {
+        std::string error;
+        auto script = Script::parse(text, &error);
+        if (!script) return error;
+        uidriver::UiDriver driver(uidriver::DriverOptions{});
+        for (const auto& step : script->steps()) {
+            std::string failure = driver.runStep(step);
+            if (!failure.empty()) return failure;
+        }
+        return {};
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ScrollView> scroll;
+    std::shared_ptr<ui::View> content;
+    std::shared_ptr<Zoomer> zoomer = std::make_shared<Zoomer>();
+};
+
+} // namespace
+
+TEST_F(UiDriverPinchTest, PinchZoomsInAndOutAndRejectsBadDistances)
+{
+    EXPECT_EQ(run("pinch 187 333 100 200\n"), "");
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 2.0);
+    EXPECT_EQ(content->frame().size, (ui::Size{750, 1334}));
+
+    EXPECT_EQ(run("pinch 187 333 300 50 0.5\n"), "");
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.0);
+
+    EXPECT_EQ(run("pinch 187 333 100\n"), "needs X Y FROM TO");
+    EXPECT_EQ(run("pinch 187 333 0 100\n"), "the distances must be above 0");
+    EXPECT_EQ(run("pinch 187 333 a 100\n"), "the centre and distances must be numbers");
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.0);
 }

@@ -80,6 +80,7 @@ const std::vector<std::pair<std::string, std::string>>& UiDriver::commandHelp()
         {"tap \"text\" | tap X Y", "tap the topmost visible text containing \"text\", or the point X,Y"},
         {"longpress \"text\" | X Y [SECONDS]", "hold a finger there (0.8 s unless given)"},
         {"drag X1 Y1 X2 Y2 [SECONDS]", "drag a finger from one point to another (0.3 s unless given)"},
+        {"pinch X Y FROM TO [SECONDS]", "pinch two fingers about X,Y from FROM to TO points apart (0.3 s unless given)"},
         {"type \"text\"", "type into the field being edited"},
         {"search", "press the keyboard's search key"},
         {"back", "go back one screen on the visible navigation stack"},
@@ -102,6 +103,7 @@ const std::map<std::string, UiDriver::Command>& UiDriver::commands()
         {"tap", &UiDriver::tap},
         {"longpress", &UiDriver::longPress},
         {"drag", &UiDriver::drag},
+        {"pinch", &UiDriver::pinch},
         {"type", &UiDriver::type},
         {"search", &UiDriver::search},
         {"back", &UiDriver::back},
@@ -260,15 +262,43 @@ std::string UiDriver::drag(const ScriptStep& step)
     }
     double duration = kDragDuration;
     if (step.args.size() > 4 && !parseNumber(step.args[4], duration)) return "the duration must be a number";
-    ui::Point from{v[0], v[1]}, to{v[2], v[3]};
+    moveFingers({{ui::Point{v[0], v[1]}, ui::Point{v[2], v[3]}}}, duration);
+    return {};
+}
+
+std::string UiDriver::pinch(const ScriptStep& step)
+{
+    double v[4];
+    if (step.args.size() < 4) return "needs X Y FROM TO";
+    for (int i = 0; i < 4; ++i) {
+        if (!parseNumber(step.args[static_cast<std::size_t>(i)], v[i])) return "the centre and distances must be numbers";
+    }
+    if (v[2] <= 0 || v[3] <= 0) return "the distances must be above 0";
+    double duration = kDragDuration;
+    if (step.args.size() > 4 && !parseNumber(step.args[4], duration)) return "the duration must be a number";
+    // Two fingers on a level line through the centre, their distance going from FROM to TO.
+    ui::Point center{v[0], v[1]};
+    auto apart = [](double distance) { return ui::Point{distance / 2, 0}; };
+    moveFingers({{center - apart(v[2]), center - apart(v[3])}, {center + apart(v[2]), center + apart(v[3])}}, duration);
+    return {};
+}
+
+void UiDriver::moveFingers(const std::vector<std::pair<ui::Point, ui::Point>>& paths, double duration)
+{
     pass(0);
-    window()->touchDown(kFinger, from);
+    int finger = kFinger;
+    for (const auto& [from, to] : paths) window()->touchDown(finger++, from);
     for (int i = 1; i <= kDragSteps && window(); ++i) {
         pass(duration / kDragSteps);
-        window()->touchMove(kFinger, from + (to - from) * (static_cast<double>(i) / kDragSteps));
+        double done = static_cast<double>(i) / kDragSteps;
+        finger = kFinger;
+        for (const auto& [from, to] : paths) window()->touchMove(finger++, from + (to - from) * done);
     }
-    if (window()) window()->touchUp(kFinger, to);
-    return {};
+    finger = kFinger;
+    for (const auto& [from, to] : paths) {
+        if (window()) window()->touchUp(finger, to);
+        ++finger;
+    }
 }
 
 std::string UiDriver::type(const ScriptStep& step)

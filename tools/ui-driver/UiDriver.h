@@ -69,6 +69,10 @@ private:
     std::string tap(const ScriptStep& step);
     std::string longPress(const ScriptStep& step);
     std::string drag(const ScriptStep& step);
+    std::string pinch(const ScriptStep& step);
+    // Puts one finger down at the start of each path, moves them all along their paths
+    // together over `duration` and lifts them at the ends.
+    void moveFingers(const std::vector<std::pair<ui::Point, ui::Point>>& paths, double duration);
     std::string type(const ScriptStep& step);
     std::string search(const ScriptStep& step);
     std::string back(const ScriptStep& step);
