@@ -34,10 +34,28 @@ ui::Rect ImagePainter::placement(ui::Size imageSize, const ui::Rect& bounds, ui:
 
 namespace {
 
+bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-6; }
+
+// Whether `rect` covers whole device pixels, axis-aligned, so that a copy fills exactly the
+// pixels a blend would have touched.
+bool coversWholePixels(cairo_t* cr, const ui::Rect& rect)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return false;
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    return isWhole(x0) && isWhole(y0) && isWhole(x1) && isWhole(y1);
+}
+
 // Draws `surface` (`width` x `height` pixels) stretched over `rect`.
 void drawSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, const ui::Rect& rect,
                  const std::optional<ui::Color>& tint, double alpha)
 {
+    // An opaque picture over whole pixels replaces what lies beneath: a copy, not a blend.
+    bool copy = !tint && alpha >= 1.0 && cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 &&
+                coversWholePixels(cr, rect);
     SavedState saved(cr);
     cairo_translate(cr, rect.x(), rect.y());
     cairo_scale(cr, rect.width() / width, rect.height() / height);
@@ -48,6 +66,7 @@ void drawSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, c
     cairo_rectangle(cr, 0, 0, width, height);
     if (!tint && alpha >= 1.0) {
         // The common case: a plain fill, cheaper than clipping and painting.
+        if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source(cr, pattern.get());
         cairo_fill(cr);
         return;

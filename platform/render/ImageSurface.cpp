@@ -11,8 +11,14 @@ SurfacePtr ImageSurface::wrap(const ui::Image& image)
 {
     // Cairo only reads from a source surface, so handing it the image's const pixels is safe.
     auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels().data()));
-    return SurfacePtr(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.pixelWidth(),
+    // An opaque picture told as such is copied where it is drawn rather than blended.
+    return SurfacePtr(cairo_image_surface_create_for_data(data, formatOf(image), image.pixelWidth(),
                                                           image.pixelHeight(), image.pixelWidth() * 4));
+}
+
+cairo_format_t ImageSurface::formatOf(const ui::Image& image)
+{
+    return image.isOpaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
 }
 
 std::shared_ptr<ui::Image> ImageSurface::toImage(cairo_surface_t* surface, double scale)

@@ -22,6 +22,24 @@ ShadowPainter::Style shadowStyle(const ui::Layer& layer)
 
 bool castsShadow(const ui::Layer& layer) { return layer.shadowOpacity() > 0 && layer.shadowColor().alpha() > 0; }
 
+// Whether everything the view draws lies within its bounds: it clips, or its subviews and
+// sublayers all fit (their own shadows and subviews aside).
+bool staysWithin(const ui::View& view, const ui::Rect& bounds)
+{
+    if (view.clipsToBounds()) return true;
+    auto inside = [&](const ui::Rect& frame) {
+        return frame.minX() >= bounds.minX() && frame.minY() >= bounds.minY() && frame.maxX() <= bounds.maxX() &&
+               frame.maxY() <= bounds.maxY();
+    };
+    for (const auto& sub : view.subviews()) {
+        if (!sub->isHidden() && !inside(sub->frame())) return false;
+    }
+    for (const auto& sublayer : view.layer().sublayers()) {
+        if (!inside(sublayer->frame())) return false;
+    }
+    return true;
+}
+
 void applyViewTransform(cairo_t* cr, const ui::Rect& bounds, ui::Point center, const ui::AffineTransform& t)
 {
     cairo_translate(cr, center.x, center.y);
@@ -124,13 +142,25 @@ void Painter::paintComposited(const ui::View& view, const ui::Rect& bounds, doub
         ui::Rect shape = layer.shadowPath().value_or(bounds);
         m_shadows.paintShape(m_cr, shape, layer.shadowPath() ? 0.0 : layer.cornerRadius(), shadowStyle(layer), m_scale);
     }
-    if (contentShadow) cairo_push_group(m_cr);
+    if (contentShadow) {
+        cairo_save(m_cr);
+        // A group is as large as the clip; the view and its shadow's reach are all it needs
+        // when nothing of it sticks out, rather than the whole window.
+        if (staysWithin(view, bounds)) {
+            double reach = ShadowPainter::reach(shadowStyle(layer));
+            ui::Rect area = bounds.insetBy(-reach, -reach);
+            cairo_rectangle(m_cr, area.x(), area.y(), area.width(), area.height());
+            cairo_clip(m_cr);
+        }
+        cairo_push_group(m_cr);
+    }
     paintBody(view, bounds);
     if (contentShadow) {
         PatternPtr content(cairo_pop_group(m_cr));
         m_shadows.paintContent(m_cr, content.get(), shadowStyle(layer), m_scale);
         cairo_set_source(m_cr, content.get());
         cairo_paint(m_cr);
+        cairo_restore(m_cr);
     }
     if (group) {
         cairo_pop_group_to_source(m_cr);

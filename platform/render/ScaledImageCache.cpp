@@ -9,8 +9,6 @@ namespace render {
 
 namespace {
 
-// Below this ratio of drawn to stored pixels a plain bilinear draw starts to alias.
-constexpr double kShrinkThreshold = 0.75;
 
 std::size_t bytesOf(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
 
@@ -31,7 +29,9 @@ std::size_t ScaledImageCache::entryCount() const
 cairo_surface_t* ScaledImageCache::scaled(const std::shared_ptr<const ui::Image>& image, int width, int height)
 {
     if (!image || width <= 0 || height <= 0) return nullptr;
-    if (width >= image->pixelWidth() * kShrinkThreshold && height >= image->pixelHeight() * kShrinkThreshold) {
+    // Any shrink is kept: below three quarters a plain bilinear draw aliases, and above it a
+    // page drawn a little smaller (800 pixels shown at 750) would be filtered afresh every frame.
+    if (width >= image->pixelWidth() && height >= image->pixelHeight()) {
         return nullptr;
     }
     std::lock_guard lock(m_mutex);
@@ -44,7 +44,7 @@ cairo_surface_t* ScaledImageCache::scaled(const std::shared_ptr<const ui::Image>
         }
         drop(found->second);
     }
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    SurfacePtr surface(cairo_image_surface_create(ImageSurface::formatOf(*image), width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     {
         SurfacePtr source = ImageSurface::wrap(*image);

@@ -26,7 +26,7 @@ public:
     static ScaledImageCache& shared();
 
     // A surface of `width` x `height` pixels showing the whole image; null when the image
-    // is not worth shrinking ahead (it is near that size already).
+    // is not shrunk at that size. An opaque image's copy is opaque (RGB24) too.
     cairo_surface_t* scaled(const std::shared_ptr<const ui::Image>& image, int width, int height);
 
     std::size_t entryCount() const;

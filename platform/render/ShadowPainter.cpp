@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 namespace render {
 
@@ -51,7 +53,7 @@ void ShadowPainter::paintShape(cairo_t* cr, const ui::Rect& rect, double cornerR
     double margin = 3.0 * sigma + 1.0;
     Key key{static_cast<int>(std::lround(rect.width() * k)), static_cast<int>(std::lround(rect.height() * k)),
             static_cast<int>(std::lround(cornerRadius * k * 4)), static_cast<int>(std::lround(sigma * k * 16)),
-            static_cast<int>(std::lround(k * 1000))};
+            static_cast<int>(std::lround(k * 1000)), 0};
     cairo_surface_t* mask = shapeMask(key, k, rect, cornerRadius, margin, sigma);
     if (!mask) return;
     cairo_translate(cr, shadow.x() - margin, shadow.y() - margin);
@@ -63,11 +65,7 @@ void ShadowPainter::paintShape(cairo_t* cr, const ui::Rect& rect, double cornerR
 cairo_surface_t* ShadowPainter::shapeMask(const Key& key, double k, const ui::Rect& rect, double cornerRadius,
                                           double margin, double sigma)
 {
-    if (auto it = m_masks.find(key); it != m_masks.end()) {
-        m_lru.remove(key);
-        m_lru.push_front(key);
-        return it->second.get();
-    }
+    if (cairo_surface_t* mask = cached(key)) return mask;
     int width = static_cast<int>(std::ceil((rect.width() + 2 * margin) * k));
     int height = static_cast<int>(std::ceil((rect.height() + 2 * margin) * k));
     SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
@@ -82,13 +80,26 @@ cairo_surface_t* ShadowPainter::shapeMask(const Key& key, double k, const ui::Re
     BoxBlur::blurAlpha(cairo_image_surface_get_data(mask.get()), width, height,
                        cairo_image_surface_get_stride(mask.get()), sigma * k);
     cairo_surface_mark_dirty(mask.get());
+    return keep(key, std::move(mask));
+}
 
+cairo_surface_t* ShadowPainter::cached(const Key& key)
+{
+    auto it = m_masks.find(key);
+    if (it == m_masks.end()) return nullptr;
+    m_lru.remove(key);
+    m_lru.push_front(key);
+    return it->second.get();
+}
+
+cairo_surface_t* ShadowPainter::keep(const Key& key, SurfacePtr mask)
+{
     if (m_masks.size() >= kMaxCachedMasks) {
         m_masks.erase(m_lru.back());
         m_lru.pop_back();
     }
     m_lru.push_front(key);
-    return m_masks.emplace(key, std::move(mask)).first->second.get();
+    return m_masks.insert_or_assign(key, std::move(mask)).first->second.get();
 }
 
 void ShadowPainter::paintContent(cairo_t* cr, cairo_pattern_t* content, const Style& style, double scale)
@@ -99,8 +110,6 @@ void ShadowPainter::paintContent(cairo_t* cr, cairo_pattern_t* content, const St
         cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE) {
         return;
     }
-    int width = cairo_image_surface_get_width(source);
-    int height = cairo_image_surface_get_height(source);
     double originX = 0, originY = 0;
     cairo_surface_get_device_offset(source, &originX, &originY);
 
@@ -110,10 +119,37 @@ void ShadowPainter::paintContent(cairo_t* cr, cairo_pattern_t* content, const St
     double sigma = sigmaOf(style) * scale;
     double k = sigma > kMaxWorkSigma ? kMaxWorkSigma / sigma : 1.0;
     double margin = std::ceil(3.0 * sigma * k) + 1;
+    cairo_surface_t* mask = contentMask(source, originX, originY, k, margin, sigma);
+    if (!mask) return;
+
+    SavedState saved(cr);
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, -originX + offsetX, -originY + offsetY);
+    cairo_scale(cr, 1.0 / k, 1.0 / k);
+    setShadowSource(cr, style);
+    cairo_mask_surface(cr, mask, -margin, -margin);
+}
+
+cairo_surface_t* ShadowPainter::contentMask(cairo_surface_t* source, double originX, double originY, double k,
+                                            double margin, double sigma)
+{
+    cairo_surface_flush(source);
+    int width = cairo_image_surface_get_width(source);
+    int height = cairo_image_surface_get_height(source);
+    int stride = cairo_image_surface_get_stride(source);
+    const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(source));
+    // The same bar shows the same pixels frame after frame; blurring them again would repeat
+    // the same work, so the mask is found by a digest of the pixels.
+    std::size_t digest = std::hash<std::string_view>{}(
+        std::string_view(data, static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)));
+    Key key{width, height, static_cast<int>(std::lround(sigma * k * 16)), static_cast<int>(std::lround(k * 1000)),
+            -1, digest};
+    if (cairo_surface_t* mask = cached(key)) return mask;
+
     int maskWidth = static_cast<int>(std::ceil(width * k + 2 * margin));
     int maskHeight = static_cast<int>(std::ceil(height * k + 2 * margin));
     SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight));
-    if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return;
+    if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     {
         ContextPtr c(cairo_create(mask.get()));
         cairo_translate(c.get(), margin, margin);
@@ -126,13 +162,7 @@ void ShadowPainter::paintContent(cairo_t* cr, cairo_pattern_t* content, const St
     BoxBlur::blurAlpha(cairo_image_surface_get_data(mask.get()), maskWidth, maskHeight,
                        cairo_image_surface_get_stride(mask.get()), sigma * k);
     cairo_surface_mark_dirty(mask.get());
-
-    SavedState saved(cr);
-    cairo_identity_matrix(cr);
-    cairo_translate(cr, -originX + offsetX, -originY + offsetY);
-    cairo_scale(cr, 1.0 / k, 1.0 / k);
-    setShadowSource(cr, style);
-    cairo_mask_surface(cr, mask.get(), -margin, -margin);
+    return keep(key, std::move(mask));
 }
 
 } // namespace render

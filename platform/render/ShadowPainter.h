@@ -4,6 +4,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -33,9 +34,15 @@ public:
     static double reach(const Style& style);
 
 private:
-    using Key = std::tuple<int, int, int, int, int>;
+    // Sizes, corner and spread of a mask; for the mask of a content, a digest of its pixels.
+    using Key = std::tuple<int, int, int, int, int, std::size_t>;
     cairo_surface_t* shapeMask(const Key& key, double workScale, const ui::Rect& rect, double cornerRadius,
                                double margin, double sigma);
+    // The blurred mask of a content's transparency, made once for each look of the content.
+    cairo_surface_t* contentMask(cairo_surface_t* source, double originX, double originY, double k, double margin,
+                                 double sigma);
+    cairo_surface_t* cached(const Key& key);
+    cairo_surface_t* keep(const Key& key, SurfacePtr mask);
 
     static constexpr std::size_t kMaxCachedMasks = 48;
     std::map<Key, SurfacePtr> m_masks;

@@ -32,6 +32,11 @@ public:
     const std::vector<std::uint32_t>& pixels() const { return m_pixels; }
     std::size_t byteCount() const { return m_pixels.size() * sizeof(std::uint32_t); }
 
+    // True when every pixel is fully opaque (a JPEG), so that painting may copy it instead of
+    // blending it with what lies beneath.
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+
     RenderingMode renderingMode() const { return m_renderingMode; }
     // A copy of the image with another rendering mode (AlwaysOriginal: never tinted).
     std::shared_ptr<Image> withRenderingMode(RenderingMode mode) const;
@@ -42,6 +47,7 @@ private:
     double m_scale;
     std::vector<std::uint32_t> m_pixels;
     RenderingMode m_renderingMode = RenderingMode::Automatic;
+    bool m_opaque = false;
 };
 
 } // namespace ui

@@ -120,7 +120,9 @@ std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes)
                                width * 4, height, TJPF_BGRA, 0);
     // A warning (a truncated scan, say) still leaves a full-size picture, as viewers show it.
     if (failed && tjGetErrorCode(jpeg.handle) != TJERR_WARNING) return nullptr;
-    return std::make_shared<Image>(width, height, 1.0, std::move(pixels));
+    auto image = std::make_shared<Image>(width, height, 1.0, std::move(pixels));
+    image->setOpaque(true);
+    return image;
 }
 
 std::shared_ptr<Image> ImageDecoder::decodePng(std::string_view bytes)

@@ -111,6 +111,7 @@ TEST(ImageDecoderTest, DecodesEachFormatIntoPremultipliedArgbAtScaleOne)
         EXPECT_EQ(image->scale(), 1.0);
         EXPECT_EQ(image->size(), (ui::Size{30, 20}));
         ASSERT_EQ(image->pixels().size(), 600u);
+        EXPECT_EQ(image->isOpaque(), c.format == ImageDecoder::Format::Jpeg) << "only a JPEG is known to be opaque";
         expectNear(argb(*image, 599), {255, 200, 100, 50}, c.tolerance);
         if (c.hasAlpha) {
             expectNear(argb(*image, 0), premultipliedHalf, c.tolerance);

@@ -471,3 +471,77 @@ TEST_F(PainterTest, ShrunkCopiesGoWithTheirImages)
     HeadlessHost::renderImage(*root);
     EXPECT_EQ(cache.entryCount(), kept);
 }
+
+// A reader page of 800 pixels shown 750 pixels wide is shrunk once, and the copy is what
+// later frames draw.
+TEST_F(PainterTest, APageShownALittleSmallerIsShrunkOnceAndItsCopyReused)
+{
+    auto root = canvas(375, 600);
+    auto view = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 375, 562.5});
+    auto page = std::make_shared<ui::Image>(800, 1200, 1.0, std::vector<std::uint32_t>(800u * 1200u, 0xFF2040A0u));
+    page->setOpaque(true);
+    view->setImage(page);
+    root->addSubview(view);
+    auto& cache = render::ScaledImageCache::shared();
+    std::size_t before = cache.entryCount();
+
+    HeadlessHost::renderImage(*root);
+    ASSERT_EQ(cache.entryCount(), before + 1);
+    auto image = HeadlessHost::renderImage(*root);
+
+    EXPECT_EQ(cache.entryCount(), before + 1) << "the second frame draws the same copy";
+    EXPECT_TRUE(near(colorAt(*image, 187, 280), 0x20, 0x40, 0xA0));
+    EXPECT_TRUE(near(colorAt(*image, 187, 580), 255, 255, 255)) << "nothing below the page";
+}
+
+// Opaque pictures are copied over what lies beneath where they cover whole pixels, and
+// blended at edges that fall inside a pixel; either way their colours come out unchanged.
+TEST_F(PainterTest, AnOpaquePictureShowsItsOwnColoursOverAnyBackground)
+{
+    struct Case {
+        ui::Rect frame;
+        const char* name;
+    };
+    for (const Case& c : {Case{{10, 10, 50, 40}, "whole pixels"}, Case{{10.25, 10.25, 50, 40}, "between pixels"}}) {
+        SCOPED_TRACE(c.name);
+        auto root = canvas(100, 80);
+        root->setBackgroundColor(ui::Color::fromRGB255(200, 0, 0));
+        auto picture = solidImage(50, 40, 0xFF10C030u);
+        picture->setOpaque(true);
+        auto view = std::make_shared<ui::ImageView>(c.frame);
+        view->setImage(picture);
+        root->addSubview(view);
+
+        auto image = HeadlessHost::renderImage(*root);
+
+        EXPECT_TRUE(near(colorAt(*image, 35, 30), 0x10, 0xC0, 0x30));
+        EXPECT_TRUE(near(colorAt(*image, 5, 5), 200, 0, 0)) << "the background around it stays";
+        EXPECT_TRUE(near(colorAt(*image, 70, 60), 200, 0, 0));
+    }
+}
+
+// A view without a background of its own casts the shadow of what it shows; the shadow
+// follows the content when it changes, though masks are kept from frame to frame.
+TEST_F(PainterTest, AContentShadowFollowsItsContentFrameAfterFrame)
+{
+    auto root = canvas(200, 120);
+    auto bar = ui::View::make(ui::Rect{0, 0, 200, 60});
+    bar->layer().setShadowColor(ui::Color::black());
+    bar->layer().setShadowOpacity(1);
+    bar->layer().setShadowRadius(6);
+    auto box = ui::View::make(ui::Rect{20, 20, 40, 40});
+    box->setBackgroundColor(ui::Color::fromRGB255(0, 0, 255));
+    bar->addSubview(box);
+    root->addSubview(bar);
+
+    auto first = HeadlessHost::renderImage(*root);
+    auto again = HeadlessHost::renderImage(*root);
+    box->setFrame({120, 20, 40, 40});
+    auto moved = HeadlessHost::renderImage(*root);
+
+    EXPECT_LT(colorAt(*first, 40, 62).r, 245) << "a shadow under the box";
+    EXPECT_GT(colorAt(*first, 140, 62).r, 253) << "none where the bar shows nothing";
+    EXPECT_EQ(first->pixels(), again->pixels());
+    EXPECT_GT(colorAt(*moved, 40, 62).r, 253) << "the shadow left with the box";
+    EXPECT_LT(colorAt(*moved, 140, 62).r, 245);
+}
