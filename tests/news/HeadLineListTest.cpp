@@ -13,6 +13,8 @@ using newstest::headlineJson;
 using newstest::headlinePage;
 using newstest::NewsScreenTest;
 
+constexpr double kAnswerHold = 0.3;
+
 class HeadLineListTest : public NewsScreenTest {
 protected:
     // Opens the list as the news tab does (by its file's name) and waits for its first answer.
@@ -50,15 +52,23 @@ protected:
 
     void pullDown() { finger().drag({180, 200}, {180, 520}, 0.4, 20, 0.2); }
 
-    // Drags towards the end until the footer asks for the next page (or the drags run out).
-    void scrollToEnd(LKHeadLineViewController& list)
+    // Drags towards the end until the footer asks for the next page (or the drags run out). The
+    // list's answer (`answer` shapes it) is held back a little, so that it comes once the drag
+    // has ended, as from a distant server: one that came while the list still bounced at its
+    // end would start the next load-more within the same drag.
+    void scrollToEnd(LKHeadLineViewController& list, contentserver::Fault answer = {})
     {
+        answer.delaySeconds = kAnswerHold;
+        server.setFault(newstest::kHeadlinePath, answer);
         std::int64_t page = list.pageNumber();
-        for (int i = 0; i < 30 && list.pageNumber() == page; ++i) {
+        for (int i = 0; i < 30 && list.pageNumber() == page && !kit::Refresh::isFooterRefreshing(*list.tableView());
+             ++i) {
             finger().drag({180, 600}, {180, 100}, 0.2, 10, 0.1);
             advance(1.0);
             foundation::RunLoop::main().runPending();
         }
+        answer.delaySeconds = 0;
+        server.setFault(newstest::kHeadlinePath, answer);
     }
 
     std::string lastQuery() const { return server.lastTarget(newstest::kHeadlinePath); }
@@ -156,15 +166,13 @@ TEST_F(HeadLineListTest, AfterAnEmptyOrShortFirstPageTheNextAnswersFillOn)
     answerHeadlines(nlohmann::json::array());
     auto list = open();
     // The banner holds nothing, so even a load-more's answer counts as a first page.
-    answerHeadlines(headlinePage(1, 8));
-    scrollToEnd(*list);
+    scrollToEnd(*list, contentserver::Fault{.replaceBody = headlinePage(1, 8).dump()});
     settle();
     EXPECT_EQ(titles(*list->headLineBannerArrM()), numbered(1, 5));
     EXPECT_EQ(titles(list->headLineDataSourceArrM()), numbered(6, 3));
 
     // With a banner, the next answer is appended as rows.
-    answerHeadlines(headlinePage(30, 2));
-    scrollToEnd(*list);
+    scrollToEnd(*list, contentserver::Fault{.replaceBody = headlinePage(30, 2).dump()});
     settle();
     EXPECT_EQ(titles(*list->headLineBannerArrM()), numbered(1, 5));
     EXPECT_EQ(titles(list->headLineDataSourceArrM()), (std::vector<std::string>{"标题6", "标题7", "标题8", "标题30", "标题31"}));
