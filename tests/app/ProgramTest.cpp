@@ -140,3 +140,28 @@ TEST_F(ProgramTest, FreshRemovesOnlyTheAppsOwnFoldersFromTheHome)
     EXPECT_TRUE(std::filesystem::exists(home / "notes.txt")) << "what is not the app's stays";
     EXPECT_TRUE(std::filesystem::exists(home / "keep"));
 }
+
+TEST_F(ProgramTest, TheRealStartUpLogsNoSecret)
+{
+    // Secrets from a settings file and from the command line; one given as a list, which the
+    // settings log as unusable, by its key.
+    std::filesystem::create_directories(home);
+    const std::filesystem::path settings = home / "settings.json";
+    std::ofstream(settings) << R"({"shareAppKey": "sk-FromFile-81c2e7", "qqAppKey": "qqkey-FromFile-Lm4Np",)"
+                            << R"( "weiboAppSecret": ["wbsecret-InAList-90817"], "weChatAppSecret": "wcsecret-FromFile-Xy3"})";
+    const std::vector<std::string> secrets = {"sk-FromFile-81c2e7", "qqkey-FromFile-Lm4Np", "wbsecret-InAList-90817", "wcsecret-FromFile-Xy3",
+                                              "wcsecret-FromArgs-Bb6Cc7", "wbsecret-FromArgs-Dd8Ee9"};
+
+    // A display that does not exist: the whole start-up runs (settings, the application's launch
+    // with the social kit's registration, the first screen), then opening the window fails.
+    Outcome run = runProgram({"--home=" + home.string(), "--settings=" + settings.string(),
+                              "--weChatAppSecret=wcsecret-FromArgs-Bb6Cc7", "--weiboAppSecret=wbsecret-FromArgs-Dd8Ee9"},
+                             {"DISPLAY=:65000", "ASAN_OPTIONS=detect_leaks=0"});
+
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("weiboAppSecret in " + settings.string() + " is not a text value"), std::string::npos)
+        << "the log is read: " << run.output;
+    for (const auto& secret : secrets) {
+        EXPECT_EQ(run.output.find(secret), std::string::npos) << secret << " appeared in the log:\n" << run.output;
+    }
+}

@@ -36,6 +36,24 @@ std::size_t coloursIn(const ui::Image& image, double top, double bottom)
     return colours.size();
 }
 
+// The share of a band of the picture (in points) painted in an opaque colour, within a small
+// tolerance per channel.
+double shareOf(const ui::Image& image, double top, double bottom, const ui::Color& colour)
+{
+    auto near = [](std::uint32_t channel, double value) { return std::abs(double(channel) - value * 255) <= 3; };
+    std::size_t all = 0, matching = 0;
+    int scale = static_cast<int>(image.scale());
+    for (int y = static_cast<int>(top) * scale; y < static_cast<int>(bottom) * scale; y += 2) {
+        for (int x = 0; x < image.pixelWidth(); x += 2, ++all) {
+            std::uint32_t pixel = image.pixels()[static_cast<std::size_t>(y * image.pixelWidth() + x)];
+            if (near((pixel >> 16) & 0xFF, colour.red()) && near((pixel >> 8) & 0xFF, colour.green()) &&
+                near(pixel & 0xFF, colour.blue()))
+                ++matching;
+        }
+    }
+    return all ? double(matching) / double(all) : 0;
+}
+
 class HomeRenderTest : public HomeScreenTest {
 protected:
     bool coversArrived()
@@ -62,12 +80,19 @@ TEST_F(HomeRenderTest, TheHomePageAndTheSearchScreenPaintTheirContent)
     ASSERT_NE(home, nullptr);
     EXPECT_GT(coloursIn(*home, 0, 225), 20u) << "the banner shows its picture";
     EXPECT_GT(coloursIn(*home, 260, 600), 20u) << "the covers show";
+    EXPECT_LT(shareOf(*home, 0, LKViewController::kNavigationHeight, LKViewController::brandRed()), 0.1)
+        << "at the top the navigation view is clear over the banner";
 
     // Scrolled up: the navigation view with its title has faded in over the grid.
     grid().setContentOffset({0, 200});
     window->layoutIfNeeded();
     foundation::RunLoop::main().runUntil([&] { return coversArrived(); }, hometest::kIoTimeout);
-    snapshot(*window, "home-scrolled.png");
+    auto scrolled = snapshot(*window, "home-scrolled.png");
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_GT(shareOf(*scrolled, 0, LKViewController::kNavigationHeight, LKViewController::brandRed()), 0.8)
+        << "the navigation view has faded in";
+    EXPECT_GT(coloursIn(*scrolled, 0, LKViewController::kNavigationHeight), 2u) << "with its title";
+    EXPECT_GT(coloursIn(*scrolled, 100, 600), 20u) << "the covers show under it";
 
     tap(searchButtonCenter());
     ASSERT_NE(dynamic_cast<LKSearchViewController*>(top()), nullptr);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,9 +127,17 @@ TEST_F(RunLoopTest, WakeHandlerHearsPostsFromAnyThread)
 
 TEST(RunLoopRealClockTest, DelayedCallRunsAfterRealTime)
 {
+    constexpr double kDelay = 0.05;
     RunLoop::main().reset();
     RunLoop::main().useSteadyClock();
-    bool ran = false;
-    RunLoop::main().postDelayed(0.02, [&] { ran = true; });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return ran; }, 5.0));
+    const auto posted = std::chrono::steady_clock::now();
+    std::optional<double> ranAfter;
+    RunLoop::main().postDelayed(kDelay, [&] {
+        ranAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - posted).count();
+    });
+    RunLoop::main().runPending();
+    EXPECT_FALSE(ranAfter) << "a delayed call is not a task of the current turn";
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return ranAfter.has_value(); }, 5.0));
+    // The run loop keeps its times as doubles; a microsecond covers their rounding.
+    EXPECT_GE(*ranAfter, kDelay - 1e-6) << "it must not run before its delay has passed";
 }

@@ -1,5 +1,6 @@
 #include "KitTestSupport.h"
 
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/kit/WebImage.h"
@@ -100,6 +101,13 @@ protected:
         return foundation::RunLoop::main().runUntil(
             [&] { return view.image() && view.image() != placeholder; }, kIoTimeout);
     }
+    // Runs what a load would have started without a request: the disk read on the global queue
+    // and the main-queue step that follows it, which is where a download begins.
+    static void runStartedWork()
+    {
+        foundation::GlobalQueue::shared().waitIdle();
+        foundation::RunLoop::main().runPending();
+    }
     // Waits until the loader has finished with `url` (it is in memory or has failed).
     bool waitForLoader(const std::string& url)
     {
@@ -180,10 +188,13 @@ TEST_F(WebImageTest, AFailedURLIsNotTriedAgainUnlessTheCallerAsksForRetries)
         EXPECT_EQ(server.requestCount(path), 1);
 
         auto again = makeView();
+        std::uint64_t downloads = WebImageManager::shared().downloadCount();
         WebImage::setImage(*again, url, "banner_loading");
         EXPECT_EQ(again->image(), placeholder);
-        foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
-        EXPECT_EQ(server.requestCount(path), 1) << "without the retry option the URL is left alone";
+        EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u) << "without the retry option the URL is left alone";
+        runStartedWork();
+        EXPECT_EQ(WebImageManager::shared().downloadCount(), downloads);
+        EXPECT_EQ(server.requestCount(path), 1);
 
         WebImage::setImage(*again, url, "banner_loading", kit::WebImageRetryFailed);
         foundation::RunLoop::main().runUntil([&] { return server.requestCount(path) == 2; }, kIoTimeout);
@@ -231,8 +242,9 @@ TEST_F(WebImageTest, AnEmptyOrMalformedURLLeavesThePlaceholderAndAsksNothing)
         view->setImage(ui::Image::named("mpic_loading"));
         WebImage::setImage(*view, url, "banner_loading");
         EXPECT_EQ(view->image(), placeholder);
+        EXPECT_EQ(WebImageManager::shared().pendingCount(), 0u);
     }
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.2);
+    runStartedWork();
     EXPECT_EQ(WebImageManager::shared().downloadCount(), downloads);
 }
 

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -58,6 +61,40 @@ Outcome fetch(HttpClient& client, const std::string& url, const HttpClient::Para
     EXPECT_EQ(outcome->calls, 1);
     return *outcome;
 }
+
+// Holds the server's handlers until the test opens it, so that requests overlap, or an answer
+// comes late, because the test says so and not because a handler slept long enough.
+class Gate {
+public:
+    ~Gate() { open(); }
+    // Called by a handler: waits until the gate is open.
+    void pass()
+    {
+        std::unique_lock lock(m_mutex);
+        ++m_waiting;
+        m_opened.wait(lock, [this] { return m_open; });
+        --m_waiting;
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    int waiting() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+    int m_waiting = 0;
+};
 
 HttpClientOptions jsonOptions()
 {
@@ -304,12 +341,16 @@ TEST_F(HttpClientTest, ConcurrentTransfersStayWithinTheLimitAndAllFinish)
     HttpClientOptions options = jsonOptions();
     options.maxConcurrentTransfers = 2;
     HttpClient client(options);
-    m_server.on("/slow", [](const httplib::Request&, httplib::Response& response) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto gate = std::make_shared<Gate>();
+    m_server.on("/slow", [gate](const httplib::Request&, httplib::Response& response) {
+        gate->pass();
         response.set_content("[]", "text/json");
     });
     std::vector<std::shared_ptr<Outcome>> outcomes;
     for (int i = 0; i < 6; ++i) outcomes.push_back(start(client, m_server.url("/slow")));
+    // Both slots are taken and held; the other four wait in the client.
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return gate->waiting() == 2; }, kIoTimeout));
+    gate->open();
     ASSERT_TRUE(foundation::RunLoop::main().runUntil(
         [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->done(); }); },
         kIoTimeout));
@@ -378,17 +419,33 @@ TEST(HttpClientConnectionTest, SequentialRequestsReuseOneConnection)
 
 TEST_F(HttpClientTest, DestroyingTheClientCancelsItsCallbacks)
 {
-    m_server.on("/slow", [](const httplib::Request&, httplib::Response& response) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The client is destroyed while the server holds the request: its worker is joined, so
+    // once the answer is let go there is nothing left that could hand it over.
+    auto gate = std::make_shared<Gate>();
+    m_server.on("/held", [gate](const httplib::Request&, httplib::Response& response) {
+        gate->pass();
         response.set_content("[]", "text/json");
     });
     auto client = std::make_unique<HttpClient>(jsonOptions());
-    auto outcome = start(*client, m_server.url("/slow"));
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return m_server.requestCount("/slow") == 1; }, kIoTimeout));
+    auto held = start(*client, m_server.url("/held"));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return gate->waiting() == 1; }, kIoTimeout));
     client.reset();
-    // Give a late answer every chance to arrive; none may.
-    foundation::RunLoop::main().runUntil([&] { return outcome->done(); }, 0.3);
-    EXPECT_FALSE(outcome->done());
+    gate->open();
+    foundation::RunLoop::main().runPending();
+    EXPECT_FALSE(held->done());
+
+    // The answer has already been handed to the main queue when the client goes: it is dropped.
+    m_server.answer("/a", "[]", "text/json");
+    client = std::make_unique<HttpClient>(jsonOptions());
+    auto answered = start(*client, m_server.url("/a"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kIoTimeout);
+    while (!foundation::RunLoop::main().hasQueuedTasks() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(foundation::RunLoop::main().hasQueuedTasks());
+    client.reset();
+    foundation::RunLoop::main().runPending();
+    EXPECT_FALSE(answered->done());
 }
 
 TEST_F(HttpClientTest, ClientDestroyedInsideItsOwnCallbackIsSafe)
