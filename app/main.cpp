@@ -11,6 +11,7 @@
 // Exit status: 0 when the window was closed, 2 for a bad argument, 3 when there is no display.
 
 #include "app/AppDelegate.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
 {
     // The thread that first asks for the main run loop is the main thread.
     foundation::RunLoop::main();
+    foundation::FreedMemory::mapLargeBlocks();
 
     Arguments arguments = parseArguments(argc, argv);
     if (arguments.help) {

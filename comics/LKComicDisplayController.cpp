@@ -5,6 +5,7 @@
 #include "data/LKHistoryManager.h"
 #include "data/LKHttpRequest.h"
 #include "frame/LKServerAddress.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TextUtil.h"
@@ -50,11 +51,18 @@ std::shared_ptr<ui::Button> makeBarButton(const ui::Rect& frame, const char* nor
 
 } // namespace
 
-LKComicDisplayController::~LKComicDisplayController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
+LKComicDisplayController::~LKComicDisplayController()
+{
+    foundation::Log::dealloc(__PRETTY_FUNCTION__);
+    // A closed chapter's decoded pages go back to the system rather than waiting in the heap.
+    m_decodedPages.removeAll();
+    foundation::FreedMemory::trim();
+}
 
 void LKComicDisplayController::viewDidLoad()
 {
     LKViewController::viewDidLoad();
+    foundation::FreedMemory::mapLargeBlocks();
     // Nothing is asked for a chapter the record cannot open, so nothing would end a spinner.
     if (openChapter()) kit::ProgressHUD::shared()->show();
     setHistory();

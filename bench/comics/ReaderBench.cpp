@@ -1,9 +1,17 @@
-// The chapter reader's speed and memory: a chapter opened until its first page is painted
-// (with the image cache cold and warm), one frame of the strip painted while it scrolls
-// (median and 99th percentile over many frames), and the peak memory of reading a chapter of
-// 40 pages of 800 x 1200 pixels from top to bottom. The content server runs in the process, on
-// a loopback port, with its pictures drawn before the measurements start.
+// The chapter reader against the machine's floor, each figure beside its floor measured in the
+// same process and interleaved round by round:
+//   - a chapter opened until its first page is painted, with the image cache warm (floor: parse
+//     the chapter's answer and decode its first page with TurboJPEG) and cold (floor: the same two
+//     GETs with plain libcurl on a kept-alive connection, then the parse and the decode); the goal
+//     is at most twice the floor plus one full-window blit;
+//   - one frame of the strip while it scrolls at 1500 points a second, the clock advanced a
+//     frame at a time; the goal is a 99th percentile of at most four blits.
+// Run with --pages=N (and no benchmark) it reads a chapter of N pages from top to bottom and
+// prints the resident size after it, so that bench/run measures 20, 200 and 400 pages each in a
+// process of its own. Pages come from the content server at LUMEKO_BENCH_SERVER (bench/run starts
+// one in another process) or, without it, from one started here.
 
+#include "bench/support/GoalFigures.h"
 #include "comics/LKComicDisplayController.h"
 #include "comics/LKDisplayCell.h"
 #include "data/KVBWebCache.h"
@@ -14,78 +22,145 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
-#include "platform/net/HttpClient.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TempHome.h"
+#include "tools/content-server/CatalogueGenerator.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/JsonShapes.h"
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <httplib.h>
+#include <turbojpeg.h>
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
+using benchgoal::timed;
 using contentserver::Catalogue;
 
-constexpr int kLongChapterPages = 40;
 constexpr double kIoTimeout = 30.0;
+constexpr double kFrame = 1.0 / 60;
 // A quick flick of the thumb: 1500 points a second, at 60 frames a second.
 constexpr double kScrollStep = 25;
 constexpr double kReadingStep = 300;
 constexpr int kScrollFrames = 1000;
+constexpr int kScrollChapterPages = 40;
+constexpr const char* kChapterPath = "/api/mh/getCartoonChapter.php";
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    double rank = fraction * static_cast<double>(values.size() - 1);
-    auto low = static_cast<std::size_t>(std::floor(rank));
-    auto high = std::min(low + 1, values.size() - 1);
-    return values[low] + (values[high] - values[low]) * (rank - static_cast<double>(low));
-}
-
-// Kilobytes of one line of /proc/self/status ("VmRSS", "VmHWM").
-double statusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
+// Answers chapter requests with a chapter of our choosing, whose pages live on the content
+// server; the reader is pointed here for the long chapters.
+class ChapterServer {
+public:
+    ChapterServer()
+    {
+        m_server.Get(kChapterPath, [this](const httplib::Request&, httplib::Response& response) {
+            std::lock_guard lock(m_mutex);
+            response.set_content(m_body, "text/html");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running()) std::this_thread::yield();
     }
-    return 0;
+    ~ChapterServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    void setChapter(std::string body)
+    {
+        std::lock_guard lock(m_mutex);
+        m_body = std::move(body);
+    }
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::string m_body;
+    int m_port = 0;
+};
+
+// Plain libcurl on one kept-alive connection: the floor of a download.
+class PlainFetcher {
+public:
+    PlainFetcher() : m_easy(curl_easy_init())
+    {
+        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &PlainFetcher::append);
+        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    }
+    ~PlainFetcher() { curl_easy_cleanup(m_easy); }
+    PlainFetcher(const PlainFetcher&) = delete;
+    PlainFetcher& operator=(const PlainFetcher&) = delete;
+
+    std::string get(const std::string& url)
+    {
+        std::string body;
+        curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &body);
+        if (curl_easy_perform(m_easy) != CURLE_OK) throw std::runtime_error("cannot fetch " + url);
+        return body;
+    }
+
+private:
+    static std::size_t append(char* data, std::size_t size, std::size_t count, void* body)
+    {
+        static_cast<std::string*>(body)->append(data, size * count);
+        return size * count;
+    }
+    CURL* m_easy;
+};
+
+// TurboJPEG's own decode of a page into a ready buffer.
+void decodeWithTurboJpeg(const std::string& jpeg)
+{
+    static tjhandle handle = tjInitDecompress();
+    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    tjDecompressHeader3(handle, data, jpeg.size(), &width, &height, &subsampling, &colorspace);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    tjDecompress2(handle, data, jpeg.size(), pixels.data(), width, width * 4, height, TJPF_BGRA, 0);
+    benchmark::DoNotOptimize(pixels.data());
 }
 
-// Starts the peak resident size afresh (Linux: writing 5 to clear_refs resets VmHWM).
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// The application as far as the reader needs it: a home of its own, the content server, a
-// window whose navigation stack the reader is pushed on, and the painter's frame renderer.
+// The application as far as the reader needs it: a home of its own, the content server (in
+// another process when one is given), a window whose navigation stack the reader is pushed on,
+// and the painter's frame renderer.
 class ReaderApp {
 public:
     ReaderApp()
     {
         foundation::Log::setSink([](const std::string&) {});
         foundation::RunLoop::main().useManualClock();
-        if (!m_server.start()) throw std::runtime_error("the content server did not start");
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, m_server.baseURL());
+        m_serverURL = benchgoal::externalServer();
+        if (m_serverURL.empty()) {
+            m_ownServer = std::make_unique<contentserver::ContentServer>();
+            if (!m_ownServer->start()) throw std::runtime_error("the content server did not start");
+            m_serverURL = m_ownServer->baseURL();
+            m_catalogue = m_ownServer->catalogue();
+        } else {
+            m_catalogue = contentserver::CatalogueGenerator::generate(1);
+        }
+        pointAt(m_serverURL);
         LKImageURLCache::resetStandardURLCache();
         m_window = std::make_shared<ui::Window>();
         m_navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
         m_window->setRootViewController(m_navigation);
         m_window->makeKeyAndVisible();
         foundation::RunLoop::main().runPending();
-        m_comic = &m_server.catalogue().comics().front();
-        makeLongChapter();
+        m_comic = &m_catalogue.comics().front();
     }
 
     ~ReaderApp()
@@ -98,12 +173,33 @@ public:
         foundation::RunLoop::main().reset();
     }
 
-    // The detail record of the catalogue's first comic; its first chapter is the short one
-    // the opening is timed on, and the long chapter is served in place of its second.
+    static void pointAt(const std::string& url)
+    {
+        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, url);
+    }
+
+    // The detail record of the catalogue's first comic; its first chapter is the one the
+    // opening is timed on.
     std::shared_ptr<LKComicModel> detailRecord() const
     {
-        auto json = contentserver::JsonShapes::comicDetail(*m_comic, m_server.baseURL());
+        auto json = contentserver::JsonShapes::comicDetail(*m_comic, m_serverURL);
         return LKComicModel::fromJSON(nlohmann::json::parse(json.dump()));
+    }
+
+    const std::string& serverURL() const { return m_serverURL; }
+    const contentserver::Comic& comic() const { return *m_comic; }
+
+    // The chapter request the reader makes for the first chapter, as a plain URL.
+    std::string firstChapterURL() const
+    {
+        const auto& chapter = m_comic->chapters.front();
+        return m_serverURL + kChapterPath + "?number=" + std::to_string(chapter.number) +
+               "&page=0&id=" + std::to_string(m_comic->id) + "&limit=" + std::to_string(chapter.pages.size()) +
+               "&os=ios";
+    }
+    std::string firstPageURL() const
+    {
+        return m_serverURL + Catalogue::pagePath(m_comic->id, m_comic->chapters.front().number, 1);
     }
 
     LKComicDisplayController& open(int order)
@@ -124,14 +220,33 @@ public:
         settle();
     }
 
-    // Serves the long chapter for every chapter request from now on (or stops doing so).
-    void serveLongChapter(bool on)
+    // Serves a chapter of `count` pages of 800 x 1200 pixels from across the catalogue, each
+    // under an address of its own, for every chapter request from now on.
+    void serveLongChapter(int count)
     {
-        if (on) {
-            m_server.setFault("/api/mh/getCartoonChapter.php", contentserver::Fault{.replaceBody = m_longChapter.dump()});
-        } else {
-            m_server.clearFaults();
+        std::vector<std::string> paths;
+        for (const auto& comic : m_catalogue.comics()) {
+            for (const auto& chapter : comic.chapters) {
+                for (const auto& page : chapter.pages) {
+                    if (page.width == 800 && page.height == 1200)
+                        paths.push_back(Catalogue::pagePath(comic.id, chapter.number, page.page));
+                }
+            }
         }
+        if (paths.empty()) throw std::runtime_error("no pages of 800 x 1200");
+        auto chapter = nlohmann::json::array();
+        for (int i = 0; i < count; ++i) {
+            // The server ignores the query; the app sees a page of its own.
+            std::string icon = m_serverURL + paths[static_cast<std::size_t>(i) % paths.size()] + "?copy=" +
+                               std::to_string(i / static_cast<int>(paths.size()));
+            chapter.push_back({{"name", "长篇"},
+                               {"title", "第1话"},
+                               {"icon", icon},
+                               {"page", std::to_string(i + 1)},
+                               {"number", "1"}});
+        }
+        m_chapters.setChapter(chapter.dump());
+        pointAt(m_chapters.baseURL());
     }
 
     bool firstPageShown() const
@@ -166,54 +281,29 @@ public:
     void paint() { benchmark::DoNotOptimize(m_renderer.render(*m_window, 2.0)); }
 
     LKComicDisplayController& reader() { return *m_reader; }
-    contentserver::ContentServer& server() { return m_server; }
-    const std::vector<std::string>& longChapterPaths() const { return m_longChapterPaths; }
 
-    // Asks the server for every page of the long chapter once, so that its drawing of the
-    // pictures is not part of any measurement.
-    void drawLongChapterOnServer()
+    // Reads the open chapter from top to bottom, a step at a time, painting on the way.
+    void readToTheEnd()
     {
-        net::HttpClient client;
-        int answered = 0;
-        for (const auto& path : m_longChapterPaths) {
-            client.get(m_server.baseURL() + path, {}, [&](const net::HttpResult&) { ++answered; },
-                       [&](const net::HttpError&) { ++answered; });
+        auto& table = m_reader->tableView();
+        for (double y = 0; y <= table->maximumContentOffset().y + kReadingStep; y += kReadingStep) {
+            table->setContentOffset({0, std::min(y, table->maximumContentOffset().y)});
+            settle();
+            paint();
         }
-        foundation::RunLoop::main().runUntil([&] { return answered == kLongChapterPages; }, kIoTimeout * 4);
     }
 
 private:
-    // 40 pages of 800 x 1200 pixels, taken from across the catalogue.
-    void makeLongChapter()
-    {
-        m_longChapter = nlohmann::json::array();
-        for (const auto& comic : m_server.catalogue().comics()) {
-            for (const auto& chapter : comic.chapters) {
-                for (const auto& page : chapter.pages) {
-                    if (page.width != 800 || page.height != 1200 || m_longChapterPaths.size() == kLongChapterPages)
-                        continue;
-                    std::string path = Catalogue::pagePath(comic.id, chapter.number, page.page);
-                    m_longChapterPaths.push_back(path);
-                    m_longChapter.push_back({{"name", comic.name},
-                                             {"title", chapter.title},
-                                             {"icon", m_server.baseURL() + path},
-                                             {"page", std::to_string(m_longChapterPaths.size())},
-                                             {"number", std::to_string(chapter.number)}});
-                }
-            }
-        }
-        if (m_longChapterPaths.size() != kLongChapterPages) throw std::runtime_error("no 40 pages of 800 x 1200");
-    }
-
     testsupport::TempHome m_home;
-    contentserver::ContentServer m_server;
+    std::unique_ptr<contentserver::ContentServer> m_ownServer;
+    std::string m_serverURL;
+    Catalogue m_catalogue;
+    ChapterServer m_chapters;
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<ui::NavigationController> m_navigation;
     std::shared_ptr<LKComicDisplayController> m_reader;
     render::FrameRenderer m_renderer;
     const contentserver::Comic* m_comic = nullptr;
-    nlohmann::json m_longChapter;
-    std::vector<std::string> m_longChapterPaths;
     std::shared_ptr<ui::Image> m_placeholder = ui::Image::named(LKComicDisplayController::kPlaceholderName);
 };
 
@@ -231,126 +321,120 @@ ReaderApp& app()
 }
 
 // Chapter opened (the page list asked for and answered, the first page taken from the image
-// cache or downloaded and decoded) until its first page is painted. Argument 0: the image
-// cache emptied before each opening; 1: the chapter's pages cached.
+// cache or downloaded and decoded) until its first page is painted, beside its floor and a
+// blit. Argument 0: the image cache emptied before each opening; 1: the chapter's pages cached.
 void BM_ChapterOpenToFirstPagePainted(benchmark::State& state)
 {
     auto& reader = app();
     bool warm = state.range(0) == 1;
-    reader.serveLongChapter(false);
+    ReaderApp::pointAt(reader.serverURL());
     // One opening first, so that the server has drawn the pages and the chapter's answer is
     // cached as JSON; the cold runs then empty the image cache before each opening.
     reader.open(1);
     reader.waitForFirstPage();
     reader.close();
+    PlainFetcher fetcher;
+    const std::string chapterBody = fetcher.get(reader.firstChapterURL());
+    const std::string pageBytes = fetcher.get(reader.firstPageURL());
+    benchgoal::WindowBlit blit;
+    std::vector<double> apps, floors, blits;
     for (auto _ : state) {
-        if (!warm) {
-            state.PauseTiming();
-            LKImageURLCache::standardURLCache()->removeAllImageCache();
-            state.ResumeTiming();
-        }
-        reader.open(1);
-        reader.waitForFirstPage();
-        reader.paint();
-        state.PauseTiming();
+        if (!warm) LKImageURLCache::standardURLCache()->removeAllImageCache();
+        double app = timed([&] {
+            reader.open(1);
+            reader.waitForFirstPage();
+            reader.paint();
+        });
         if (!reader.firstPageShown()) state.SkipWithError("the first page never showed");
         reader.close();
-        state.ResumeTiming();
+        double floor = timed([&] {
+            std::string chapter = warm ? chapterBody : fetcher.get(reader.firstChapterURL());
+            benchmark::DoNotOptimize(nlohmann::json::parse(chapter));
+            decodeWithTurboJpeg(warm ? pageBytes : fetcher.get(reader.firstPageURL()));
+        });
+        apps.push_back(app);
+        floors.push_back(floor);
+        blits.push_back(blit.run());
+        state.SetIterationTime(app / 1000);
     }
+    double app = benchgoal::percentile(apps, 0.5), floor = benchgoal::percentile(floors, 0.5);
+    double limit = 2 * floor + benchgoal::percentile(blits, 0.5);
+    state.counters["app_ms"] = app;
+    state.counters["floor_ms"] = floor;
+    state.counters["limit_ms"] = limit;
+    state.counters["ratio"] = floor > 0 ? app / floor : 0;
+    state.counters["holds"] = app <= limit ? 1 : 0;
     state.SetLabel(warm ? "warm image cache" : "cold image cache");
 }
-BENCHMARK(BM_ChapterOpenToFirstPagePainted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChapterOpenToFirstPagePainted)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
-// One frame of the strip while it scrolls through the long chapter at 1500 points a second:
-// the offset moves, rows coming into view take their pages from the caches, and the window is
-// painted. Each repetition is one frame, so the aggregates are over frames.
+// Frames of the strip while it scrolls through a chapter of 40 pages at 1500 points a second:
+// the offset moves, the clock advances a frame, rows coming into view take their pages, and the
+// window is painted; a full-window blit is timed after every frame.
 void BM_ReaderScrollFrame(benchmark::State& state)
 {
     auto& reader = app();
-    static bool prepared = false;
-    static double offset = 0;
-    if (!prepared) {
-        prepared = true;
-        reader.serveLongChapter(true);
-        reader.drawLongChapterOnServer();
-        auto& screen = reader.open(1);
-        ReaderApp::settle();
-        // Every page read once, so that frames find them in the image URL cache.
-        auto& table = screen.tableView();
-        for (double y = 0; y < table->contentSize().height; y += kReadingStep) {
-            table->setContentOffset({0, y});
-            ReaderApp::settle();
-        }
-        table->setContentOffset({0, 0});
-        ReaderApp::settle();
-    }
-    auto& table = reader.reader().tableView();
+    reader.serveLongChapter(kScrollChapterPages);
+    auto& screen = reader.open(1);
+    ReaderApp::settle();
+    // Every page read once, so that frames find them in the caches.
+    reader.readToTheEnd();
+    auto& table = screen.tableView();
+    table->setContentOffset({0, 0});
+    ReaderApp::settle();
+    benchgoal::WindowBlit blit;
+    std::vector<double> frames, blits;
+    double offset = 0;
     for (auto _ : state) {
-        offset += kScrollStep;
-        if (offset > table->maximumContentOffset().y) offset = 0;
-        table->setContentOffset({0, offset});
-        foundation::RunLoop::main().runPending();
-        reader.paint();
+        for (int i = 0; i < kScrollFrames; ++i) {
+            offset += kScrollStep;
+            if (offset > table->maximumContentOffset().y) offset = 0;
+            frames.push_back(timed([&] {
+                table->setContentOffset({0, offset});
+                foundation::RunLoop::main().advance(kFrame);
+                reader.paint();
+            }));
+            blits.push_back(blit.run());
+        }
     }
+    benchgoal::reportFrames(state, frames, blits, 4);
+    reader.close();
+    ReaderApp::pointAt(reader.serverURL());
 }
-BENCHMARK(BM_ReaderScrollFrame)
-    ->Iterations(1)
-    ->Repetitions(kScrollFrames)
-    ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ReaderScrollFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The resident memory of reading the long chapter from top to bottom with empty caches: pages
-// downloaded, decoded, shown and painted on the way, 300 points a step.
-void BM_PeakMemoryReadingLongChapter(benchmark::State& state)
+// Reads a chapter of `pages` pages and prints the resident size after it, in MiB.
+int measureMemory(int pages)
 {
     auto& reader = app();
+    reader.serveLongChapter(pages);
+    reader.open(1);
+    ReaderApp::settle();
+    reader.readToTheEnd();
     reader.close();
-    reader.serveLongChapter(true);
-    reader.drawLongChapterOnServer();
-    for (auto _ : state) {
-        state.PauseTiming();
-        LKImageURLCache::standardURLCache()->removeAllImageCache();
-        ReaderApp::settle();
-        double baseline = statusKilobytes("VmRSS");
-        resetPeakMemory();
-        state.ResumeTiming();
-
-        auto& screen = reader.open(1);
-        ReaderApp::settle();
-        auto& table = screen.tableView();
-        double sampledPeak = statusKilobytes("VmRSS");
-        for (double y = 0; y <= table->maximumContentOffset().y + kReadingStep; y += kReadingStep) {
-            table->setContentOffset({0, std::min(y, table->maximumContentOffset().y)});
-            ReaderApp::settle();
-            reader.paint();
-            sampledPeak = std::max(sampledPeak, statusKilobytes("VmRSS"));
-        }
-
-        state.PauseTiming();
-        double peak = std::max(statusKilobytes("VmHWM"), sampledPeak);
-        state.counters["pages_read"] = static_cast<double>(screen.tableViewRowHeightDict().size());
-        state.counters["baseline_MiB"] = baseline / 1024;
-        state.counters["peak_MiB"] = peak / 1024;
-        state.counters["growth_MiB"] = (peak - baseline) / 1024;
-        state.counters["decoded_held_MiB"] =
-            static_cast<double>(screen.decodedPages().totalBytes()) / (1024.0 * 1024.0);
-        reader.close();
-        state.ResumeTiming();
-    }
+    std::printf("{\"pages\": %d, \"rss_mib\": %.1f, \"peak_mib\": %.1f}\n", pages,
+                benchgoal::statusKilobytes("VmRSS") / 1024, benchgoal::statusKilobytes("VmHWM") / 1024);
+    return 0;
 }
-BENCHMARK(BM_PeakMemoryReadingLongChapter)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    int result = 0;
+    if (argc == 2 && std::strncmp(argv[1], "--pages=", 8) == 0) {
+        result = measureMemory(std::atoi(argv[1] + 8));
+    } else {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
     appSlot().reset();
-    benchmark::Shutdown();
-    return 0;
+    return result;
 }

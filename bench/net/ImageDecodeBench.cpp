@@ -11,6 +11,7 @@
 #include <webp/encode.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -136,6 +137,35 @@ void BM_TurboJpegCeiling(benchmark::State& state)
     report(state, bytes);
 }
 
+// The app's decode of the page beside TurboJPEG's own, round by round; the ratio is the app's
+// speed as a share of TurboJPEG's (the goal: at least 0.95).
+void BM_DecodeJpegAgainstTurboJpeg(benchmark::State& state)
+{
+    std::string bytes = jpegPage();
+    tjhandle handle = tjInitDecompress();
+    std::vector<double> app, turbo;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ui::Image::fromData(bytes));
+        auto middle = std::chrono::steady_clock::now();
+        std::vector<unsigned char> pixels(kWidth * kHeight * 4);
+        tjDecompress2(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels.data(), kWidth,
+                      kWidth * 4, kHeight, TJPF_BGRA, 0);
+        benchmark::DoNotOptimize(pixels.data());
+        auto end = std::chrono::steady_clock::now();
+        app.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+        turbo.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+    }
+    tjDestroy(handle);
+    std::sort(app.begin(), app.end());
+    std::sort(turbo.begin(), turbo.end());
+    double appMs = app[app.size() / 2], turboMs = turbo[turbo.size() / 2];
+    state.counters["app_ms"] = appMs;
+    state.counters["floor_ms"] = turboMs;
+    state.counters["ratio"] = appMs > 0 ? turboMs / appMs : 0;
+}
+
+BENCHMARK(BM_DecodeJpegAgainstTurboJpeg)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurboJpegCeiling)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePng)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,58 @@
+"""Prints the goal table from the figures bench/run gathered in one folder."""
+import json
+import pathlib
+import sys
+
+folder = pathlib.Path(sys.argv[1])
+
+
+def benchmarks(name):
+    runs = json.loads((folder / name).read_text())["benchmarks"]
+    return {run["name"]: run for run in runs}
+
+
+def row(what, measured, goal, holds):
+    print(f"| {what} | {measured} | {goal} | {'yes' if holds else 'NO'} |")
+
+
+reader = benchmarks("reader.json")
+home = benchmarks("home.json")
+decode = benchmarks("decode.json")
+
+print("| what | measured | goal | holds |")
+print("|---|---|---|---|")
+for arg, label in (("1", "chapter open to first page painted, pages cached"), ("0", "chapter open, nothing cached")):
+    run = next(r for n, r in reader.items() if n.startswith(f"BM_ChapterOpenToFirstPagePainted/{arg}"))
+    row(label,
+        f"{run['app_ms']:.2f} ms against a floor of {run['floor_ms']:.2f} ms: {run['ratio']:.1f}x",
+        f"<= 2x floor + one blit = {run['limit_ms']:.2f} ms", run["holds"] >= 1)
+for name, label, key in (("BM_ReaderScrollFrame", "reader scroll, p99 frame paint", "reader"),
+                         ("BM_HomeScrollFrame", "home screen scroll, p99 frame", "home")):
+    run = next(r for n, r in {**reader, **home}.items() if n.startswith(name))
+    row(label,
+        f"p99 {run['p99_ms']:.2f} ms, median {run['p50_ms']:.2f} ms, blit {run['blit_ms']:.2f} ms: "
+        f"p99 {run['ratio']:.1f} blits",
+        f"p99 <= {run['goal_ratio']:.0f}x the blit", run["ratio"] <= run["goal_ratio"])
+
+idle = json.loads((folder / "idle.json").read_text() or "{}")
+if idle:
+    row("window idle, nothing touched",
+        f"{idle['frames_per_second']:.2f} frames/s, {idle['cpu_percent']:.1f}% of a core over {idle['seconds']:.0f} s "
+        f"({idle['frames']} frames; the banner's moves account for at most {idle['banner_move_frames']:.0f}); "
+        "every frame paints the whole window",
+        "no work between the banner's moves; during a move only the banner's area is painted", False)
+else:
+    row("window idle, nothing touched", "no display for the window host", "no work between the banner's moves", False)
+
+run = next(r for n, r in decode.items() if n.startswith("BM_DecodeJpegAgainstTurboJpeg"))
+row("page decode through the app",
+    f"{run['ratio']:.2f}x TurboJPEG's own decode ({run['app_ms']:.2f} ms against {run['floor_ms']:.2f} ms)",
+    ">= 0.95x", run["ratio"] >= 0.95)
+
+memory = {m["pages"]: m for m in map(json.loads, (folder / "memory.jsonl").read_text().splitlines())}
+growth = memory[400]["rss_mib"] / memory[200]["rss_mib"]
+row("memory over a long chapter",
+    f"RSS {memory[20]['rss_mib']:.0f} MiB after 20 pages, {memory[200]['rss_mib']:.0f} after 200, "
+    f"{memory[400]['rss_mib']:.0f} after 400 (peaks {memory[20]['peak_mib']:.0f}/{memory[200]['peak_mib']:.0f}/"
+    f"{memory[400]['peak_mib']:.0f}): {growth:.2f}x",
+    "RSS after 400 pages <= 1.05x after 200", growth <= 1.05)
