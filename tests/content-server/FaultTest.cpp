@@ -1,9 +1,13 @@
 #include "TestClient.h"
 
+#include "tools/content-server/FaultSpec.h"
+
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 #include <utf8proc.h>
 
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <thread>
 
@@ -172,4 +176,116 @@ TEST_F(FaultTest, ADelayHoldsTheAnswerBackButNotTheServersStop)
     m_server.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+}
+
+TEST_F(FaultTest, BodiesAClientMustNotChokeOnReplaceTheAnswer)
+{
+    auto jpegSize = [](const std::string& body) {
+        tjhandle handle = tjInitDecompress();
+        int width = 0, height = 0, subsampling = 0, colorspace = 0;
+        int failed = tjDecompressHeader3(handle, reinterpret_cast<const unsigned char*>(body.data()),
+            static_cast<unsigned long>(body.size()), &width, &height, &subsampling, &colorspace);
+        tjDestroy(handle);
+        return failed ? std::pair{0, 0} : std::pair{width, height};
+    };
+    auto bigEndian = [](const std::string& body, std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(body.at(at + i));
+        return value;
+    };
+
+    m_server.setFault(kPath, Fault{.nestedDepth = 100'000});
+    std::string nested = client().get(kTarget)->body;
+    EXPECT_EQ(nested, std::string(100'000, '[') + std::string(100'000, ']'));
+
+    m_server.setFault(kPath, Fault{.hugeJsonBytes = 20 * 1024 * 1024});
+    std::string huge = client().get(kTarget)->body;
+    EXPECT_GE(huge.size(), 20u * 1024 * 1024);
+    EXPECT_LT(huge.size(), 21u * 1024 * 1024);
+    EXPECT_TRUE(json::accept(huge));
+
+    const std::string cover = Catalogue::coverPath(1);
+    m_server.setFault(cover, Fault{.picture = Fault::Picture::Huge});
+    httplib::Result big = client().get(cover);
+    EXPECT_EQ(big->get_header_value("Content-Type"), "image/jpeg");
+    EXPECT_EQ(jpegSize(big->body), (std::pair{7000, 7000}));
+    EXPECT_LT(big->body.size(), 4u * 1024 * 1024) << "huge in pixels, not in bytes";
+
+    m_server.setFault(cover, Fault{.picture = Fault::Picture::Bomb});
+    std::string bomb = client().get(cover)->body;
+    EXPECT_EQ(bomb.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    EXPECT_LT(bomb.size(), 1024u);
+    EXPECT_EQ(bigEndian(bomb, 16), 60000u);
+    EXPECT_EQ(bigEndian(bomb, 20), 60000u);
+
+    m_server.setFault(cover, Fault{.picture = Fault::Picture::Garbage});
+    std::string garbage = client().get(cover)->body;
+    EXPECT_EQ(garbage.substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(jpegSize(garbage), (std::pair{0, 0}));
+}
+
+TEST_F(FaultTest, AStallNeverAnswersHoldsNoOtherPathAndEndsWithTheServer)
+{
+    m_server.setFault(kPath, Fault{.stall = true});
+    m_server.resetCounts();
+    TestClient impatient(m_server.baseURL());
+    impatient.client().set_read_timeout(0, 200'000);
+    EXPECT_FALSE(impatient.get(kTarget)) << "no answer within the client's patience";
+    EXPECT_EQ(m_server.requestCount(kPath), 1);
+
+    auto waiting = std::async(std::launch::async, [this] { return TestClient(m_server.baseURL()).get(kTarget); });
+    EXPECT_EQ(client().get("/api/mh/getBoutique.php?page=0&limit=12&os=ios")->status, 200);
+    auto start = std::chrono::steady_clock::now();
+    m_server.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_FALSE(waiting.get()) << "a stall ends without an answer";
+}
+
+TEST_F(FaultTest, ASlowBodyArrivesWholeAtItsRate)
+{
+    const std::string body(300, 'x');
+    m_server.setFault(kPath, Fault{.replaceBody = body, .bytesPerSecond = 1000});
+    auto start = std::chrono::steady_clock::now();
+    httplib::Result slow = client().get(kTarget);
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->body, body);
+    EXPECT_EQ(slow->get_header_value("Content-Type"), "text/html");
+    EXPECT_EQ(slow->get_header_value("Content-Length"), "300");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+TEST(FaultSpecTest, CommandLineFaultsReadAsTheirFieldsAndNonsenseIsRefused)
+{
+    auto stall = FaultSpec::parse("/api/mh/getCartoonInfo.php=stall");
+    ASSERT_TRUE(stall);
+    EXPECT_EQ(stall->first, "/api/mh/getCartoonInfo.php");
+    EXPECT_TRUE(stall->second.stall);
+
+    auto several = FaultSpec::parse("/img/*=status:500,truncated,slow-body:64,delay:0.5");
+    ASSERT_TRUE(several);
+    EXPECT_EQ(several->first, "/img/*");
+    EXPECT_EQ(several->second.status, 500);
+    EXPECT_EQ(several->second.body, Fault::Body::Truncated);
+    EXPECT_DOUBLE_EQ(several->second.bytesPerSecond, 64);
+    EXPECT_DOUBLE_EQ(several->second.delaySeconds, 0.5);
+
+    EXPECT_EQ(FaultSpec::parse("/a=nested:20000")->second.nestedDepth, 20000);
+    EXPECT_EQ(FaultSpec::parse("/a=huge-json:2")->second.hugeJsonBytes, 2u * 1024 * 1024);
+    EXPECT_EQ(FaultSpec::parse("/a=bomb-image")->second.picture, Fault::Picture::Bomb);
+
+    for (const char* nonsense : {"", "/a", "a=stall", "/a=", "/a=stall:1", "/a=status", "/a=status:x",
+             "/a=nested:-1", "/a=sleep", "/a=stall,"}) {
+        EXPECT_FALSE(FaultSpec::parse(nonsense)) << nonsense;
+    }
+}
+
+TEST_F(FaultTest, APrefixFaultCoversEveryPathItBeginsUnlessThePathHasItsOwn)
+{
+    m_server.setFault("/img/*", Fault{.status = 500});
+    m_server.setFault(Catalogue::coverPath(2), Fault{.status = 404});
+    EXPECT_EQ(client().get(Catalogue::coverPath(1))->status, 500);
+    EXPECT_EQ(client().get(Catalogue::coverPath(2))->status, 404);
+    EXPECT_EQ(client().get(kTarget)->status, 200);
 }

@@ -36,7 +36,8 @@ public:
     std::string baseURL() const;     // "http://127.0.0.1:PORT"
     std::string articleHost() const; // "http://127.0.0.1:ARTICLEPORT"
 
-    // A fault for a path without its query, e.g. "/api/mh/getCartoonInfo.php"; it stays until cleared.
+    // A fault for a path without its query, e.g. "/api/mh/getCartoonInfo.php", or for every path
+    // a "prefix*" begins ("/img/*"); it stays until cleared.
     void setFault(const std::string& path, Fault fault);
     void clearFaults();
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace contentserver {
 
 // One way of answering a path badly, so that tests can see how clients cope with a broken server.
 // Every field left at its default keeps the normal behaviour. Fields combine in this order: the
-// delay; then a dropped connection or a redirect, which end the request; otherwise the normal answer
-// is made and its status and content type replaced as set, and its body replaced by replaceBody, or
-// else given control characters and then cut, swapped or emptied as `body` says.
+// delay; then a stall, a dropped connection or a redirect, which end the request; otherwise the
+// normal answer is made and its status and content type replaced as set, and its body replaced by
+// replaceBody, nested arrays, a huge JSON text or a faulty picture, or else given control
+// characters and then cut, swapped or emptied as `body` says; last, the body may trickle out.
 struct Fault {
     int status = 0;                 // 0 = normal status
     std::string contentType {};     // empty = normal content type
@@ -18,6 +20,13 @@ struct Fault {
     enum class Body { Normal, Truncated, NotJson, Empty, Blank } body = Body::Normal;
     bool dropConnection = false;    // close the connection without an answer
     std::string replaceBody {};     // non-empty: answer exactly these bytes
+    bool stall = false;             // take the request and never answer, until the server stops
+    int nestedDepth = 0;            // > 0: the body is that many JSON arrays nested in each other
+    std::size_t hugeJsonBytes = 0;  // > 0: the body is a valid JSON array of about that many bytes
+    // The body replaced by a picture a client must not choke on: a 7000 x 7000 JPEG, a small PNG
+    // whose header claims 60000 x 60000 pixels, or bytes that start like a JPEG and are none.
+    enum class Picture { Normal, Huge, Bomb, Garbage } picture = Picture::Normal;
+    double bytesPerSecond = 0;      // > 0: the body goes out at this rate, in small pieces
 };
 
 } // namespace contentserver

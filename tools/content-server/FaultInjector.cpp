@@ -1,10 +1,13 @@
 #include "tools/content-server/FaultInjector.h"
 
 #include "tools/content-server/ConnectionCloser.h"
+#include "tools/content-server/FaultyPictures.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace contentserver {
 
@@ -17,6 +20,38 @@ const char kPlaceholder[] = "@@lumeko-control@@";
 const std::string kControlCharacters = std::string("\x00\x01\t\n\r\x1f\x7f", 7) + "\u0085\u200b\u200e\ufeff";
 
 const char kNotJsonBody[] = "<html><head><title>502 Bad Gateway</title></head><body><h1>502 Bad Gateway</h1></body></html>";
+
+// Long enough that no client waits it out; a stopping server ends it at once.
+constexpr double kStallSeconds = 3600;
+// A trickling body goes out in this many pieces a second.
+constexpr double kPiecesPerSecond = 10;
+
+std::string nestedArrays(int depth)
+{
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+std::string hugeJsonArray(std::size_t bytes)
+{
+    const std::string element = "\"lumeko filler text, repeated to make the answer huge\",";
+    std::string text = "[";
+    text.reserve(bytes + element.size() + 2);
+    while (text.size() < bytes)
+        text += element;
+    text += "0]";
+    return text;
+}
+
+const std::string* pictureOf(Fault::Picture picture)
+{
+    switch (picture) {
+    case Fault::Picture::Normal: return nullptr;
+    case Fault::Picture::Huge: return &FaultyPictures::huge();
+    case Fault::Picture::Bomb: return &FaultyPictures::bomb();
+    case Fault::Picture::Garbage: return &FaultyPictures::garbage();
+    }
+    return nullptr;
+}
 
 void markStrings(nlohmann::ordered_json& value)
 {
@@ -56,10 +91,23 @@ void FaultInjector::clearFaults()
 std::optional<Fault> FaultInjector::faultFor(const std::string& path) const
 {
     std::lock_guard lock(m_mutex);
-    auto found = m_faults.find(path);
-    if (found == m_faults.end())
+    if (auto found = m_faults.find(path); found != m_faults.end())
+        return found->second;
+    // Else the longest "prefix*" that begins the path.
+    const Fault* best = nullptr;
+    std::size_t bestLength = 0;
+    for (const auto& [key, fault] : m_faults) {
+        if (key.empty() || key.back() != '*')
+            continue;
+        std::size_t length = key.size() - 1;
+        if (length >= bestLength && path.compare(0, length, key, 0, length) == 0) {
+            best = &fault;
+            bestLength = length;
+        }
+    }
+    if (!best)
         return std::nullopt;
-    return found->second;
+    return *best;
 }
 
 bool FaultInjector::answerBefore(const Fault& fault, const httplib::Request& request, httplib::Response& response,
@@ -67,6 +115,11 @@ bool FaultInjector::answerBefore(const Fault& fault, const httplib::Request& req
 {
     if (fault.delaySeconds > 0)
         delay(fault.delaySeconds);
+    if (fault.stall) {
+        delay(kStallSeconds);
+        ConnectionCloser::closeWithoutAnswer(request);
+        return true;
+    }
     if (fault.dropConnection && ConnectionCloser::closeWithoutAnswer(request))
         return true;
     if (!fault.redirectTo.empty()) {
@@ -84,8 +137,27 @@ void FaultInjector::reshapeAfter(const Fault& fault, httplib::Response& response
         response.status = fault.status;
     if (!fault.contentType.empty())
         setContentType(response, fault.contentType);
+    replaceBody(fault, response);
+    if (fault.bytesPerSecond > 0)
+        trickle(fault.bytesPerSecond, response);
+}
+
+void FaultInjector::replaceBody(const Fault& fault, httplib::Response& response)
+{
     if (!fault.replaceBody.empty()) {
         response.body = fault.replaceBody;
+        return;
+    }
+    if (fault.nestedDepth > 0) {
+        response.body = nestedArrays(fault.nestedDepth);
+        return;
+    }
+    if (fault.hugeJsonBytes > 0) {
+        response.body = hugeJsonArray(fault.hugeJsonBytes);
+        return;
+    }
+    if (const std::string* picture = pictureOf(fault.picture)) {
+        response.body = *picture;
         return;
     }
     if (fault.controlCharacters)
@@ -97,6 +169,21 @@ void FaultInjector::reshapeAfter(const Fault& fault, httplib::Response& response
     case Fault::Body::Empty: response.body.clear(); break;
     case Fault::Body::Blank: response.body = " "; break;
     }
+}
+
+void FaultInjector::trickle(double bytesPerSecond, httplib::Response& response)
+{
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    std::string type = response.get_header_value("Content-Type");
+    response.headers.erase("Content-Type");
+    std::size_t piece = std::max<std::size_t>(1, static_cast<std::size_t>(bytesPerSecond / kPiecesPerSecond));
+    response.set_content_provider(body->size(), type.c_str(),
+        [this, body, piece](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (!delay(1 / kPiecesPerSecond))
+                return false;
+            return sink.write(body->data() + offset, std::min(piece, length));
+        });
 }
 
 std::string FaultInjector::withControlCharacters(const std::string& body)
@@ -118,10 +205,10 @@ std::string FaultInjector::withControlCharacters(const std::string& body)
     return result;
 }
 
-void FaultInjector::delay(double seconds)
+bool FaultInjector::delay(double seconds)
 {
     std::unique_lock lock(m_mutex);
-    m_wake.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_interrupted; });
+    return !m_wake.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_interrupted; });
 }
 
 void FaultInjector::interruptDelays()

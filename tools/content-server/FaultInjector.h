@@ -15,6 +15,7 @@ namespace contentserver {
 // Keeps the faults set for paths and applies them around the normal answer of a request.
 class FaultInjector {
 public:
+    // A path ending in "*" sets the fault of every path it begins that has none of its own.
     void setFault(const std::string& path, Fault fault);
     void clearFaults();
     std::optional<Fault> faultFor(const std::string& path) const;
@@ -23,8 +24,9 @@ public:
     // redirect. Returns true when the request has been dealt with and needs no normal answer.
     bool answerBefore(const Fault& fault, const httplib::Request& request, httplib::Response& response,
         const std::string& baseURL);
-    // The part that changes the normal answer: status, content type and body.
-    static void reshapeAfter(const Fault& fault, httplib::Response& response);
+    // The part that changes the normal answer: status, content type and body, and how fast the
+    // body goes out.
+    void reshapeAfter(const Fault& fault, httplib::Response& response);
 
     // Delays end early once interrupted, so that stopping the server never waits for them.
     void interruptDelays();
@@ -35,7 +37,10 @@ public:
     static std::string withControlCharacters(const std::string& body);
 
 private:
-    void delay(double seconds);
+    // False when the wait ended early because the server stops.
+    bool delay(double seconds);
+    static void replaceBody(const Fault& fault, httplib::Response& response);
+    void trickle(double bytesPerSecond, httplib::Response& response);
 
     mutable std::mutex m_mutex;
     std::map<std::string, Fault> m_faults;

@@ -32,7 +32,7 @@ httplib::Server::Handler RouteTable::wrapped(Handler handler) const
             return;
         handler(request, response);
         if (fault)
-            FaultInjector::reshapeAfter(*fault, response);
+            faults.reshapeAfter(*fault, response);
         sendUncompressed(response);
     };
 }

@@ -1,11 +1,14 @@
 // content-server: the local content server with the generated demo catalogue.
 //
 // Usage:
-//   content-server [--port N] [--article-port N] [--seed N]
+//   content-server [--port N] [--article-port N] [--seed N] [--fault PATH=KIND[:VALUE],...]...
 //
 //   --port N          port of the content server on 127.0.0.1 (default 18080; 0 picks a free port)
 //   --article-port N  port of the article host on 127.0.0.1 (default 18081; 0 picks a free port)
 //   --seed N          seed of the generated catalogue (default 1); the same seed gives the same data
+//   --fault SPEC      answers a path badly, for tests: "/api/mh/getCartoonInfo.php=stall",
+//                     "/img/*=huge-image", "/api/mh/getBoutique.php=status:500,truncated"; the kinds
+//                     are listed in FaultSpec.h
 //
 // On start it prints the two addresses, for example:
 //   content-server listening on http://127.0.0.1:18080
@@ -36,12 +39,15 @@
 //                                                               (qq) and 3000000001 (sina)
 
 #include "tools/content-server/ContentServer.h"
+#include "tools/content-server/FaultSpec.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <pthread.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,6 +58,7 @@ struct Arguments {
     int port = kDefaultPort;
     int articlePort = kDefaultArticlePort;
     unsigned seed = 1;
+    std::vector<std::pair<std::string, contentserver::Fault>> faults;
 };
 
 bool parseNumber(const char* text, long max, long& out)
@@ -78,6 +85,8 @@ bool parseArguments(int argc, char** argv, Arguments& arguments)
             arguments.articlePort = static_cast<int>(value);
         else if (name == "--seed" && parseNumber(text, 4294967295L, value))
             arguments.seed = static_cast<unsigned>(value);
+        else if (auto fault = name == "--fault" ? contentserver::FaultSpec::parse(text) : std::nullopt)
+            arguments.faults.push_back(std::move(*fault));
         else
             return false;
     }
@@ -90,7 +99,7 @@ int main(int argc, char** argv)
 {
     Arguments arguments;
     if (!parseArguments(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: content-server [--port N] [--article-port N] [--seed N]\n");
+        std::fprintf(stderr, "usage: content-server [--port N] [--article-port N] [--seed N] [--fault PATH=KIND]...\n");
         return 2;
     }
 
@@ -102,6 +111,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     contentserver::ContentServer server(contentserver::Options{arguments.seed, {}, {}});
+    for (auto& [path, fault] : arguments.faults)
+        server.setFault(path, std::move(fault));
     if (!server.start(arguments.port, arguments.articlePort)) {
         std::fprintf(stderr, "content-server: cannot bind 127.0.0.1:%d and 127.0.0.1:%d\n", arguments.port, arguments.articlePort);
         return 1;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace contentserver {
+
+// The bytes of the pictures a fault answers with, made once per process.
+class FaultyPictures {
+public:
+    static constexpr int kHugeSide = 7000;
+    static constexpr unsigned kBombSide = 60000;
+
+    // A real JPEG of kHugeSide x kHugeSide pixels (49 megapixels, a few hundred kilobytes).
+    static const std::string& huge();
+    // A PNG of a few dozen bytes whose header claims kBombSide x kBombSide pixels.
+    static const std::string& bomb();
+    // Bytes that start like a JPEG and go on as noise.
+    static const std::string& garbage();
+};
+
+} // namespace contentserver
