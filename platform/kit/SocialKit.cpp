@@ -62,8 +62,8 @@ bool SocialKit::handleOpenURL(const std::string& url) const
     std::string scheme = schemeOf(url);
     if (scheme.empty()) return false;
     return (m_weChat.configured && scheme == m_weChat.appId) ||
-           (m_qq.configured && scheme == "tencent" + m_qq.appId) ||
-           (m_sina.configured && scheme == "wb" + m_sina.appId);
+           (m_qq.configured && scheme == kQQSchemePrefix + m_qq.appId) ||
+           (m_sina.configured && scheme == kSinaSchemePrefix + m_sina.appId);
 }
 
 void SocialKit::applicationDidBecomeActive()

@@ -35,6 +35,11 @@ public:
         bool configured = false;
     };
 
+    // The schemes the networks' apps call us back under are a prefix followed by our identifier
+    // with the network (WeChat's identifier is its whole scheme).
+    static constexpr const char* kQQSchemePrefix = "lumekoqq";
+    static constexpr const char* kSinaSchemePrefix = "lumekowb";
+
     static SocialKit& shared();
 
     void registerApp(const std::string& appKey);

@@ -20,7 +20,7 @@ std::string SocialSignIn::clientId() const { return SocialKit::shared().account(
 std::string SocialSignIn::redirectURI() const
 {
     const auto& account = SocialKit::shared().account(m_platform);
-    if (m_platform == SocialPlatform::QQ) return account.appId.empty() ? std::string() : "tencent" + account.appId + "://oauth";
+    if (m_platform == SocialPlatform::QQ) return account.appId.empty() ? std::string() : SocialKit::kQQSchemePrefix + account.appId + "://oauth";
     return account.url;
 }
 

@@ -24,7 +24,7 @@ struct SocialResponse {
 // a fresh state and the code challenge; the code from the redirect once its state matches; the
 // code and the verifier exchanged for an access token; the user's name and avatar address read
 // with the token; the account kept in the account store. QQ's client is the registered QQ
-// application id and it is called back under the app's own scheme "tencent<id>://oauth"; Sina
+// application id and it is called back under the app's own scheme "lumekoqq<id>://oauth"; Sina
 // Weibo's is the Weibo application key with its registered redirect address.
 class SocialSignIn {
 public:

@@ -182,9 +182,9 @@ TEST_F(StartUpTest, OrientationAnswerFollowsAllowRotation)
 TEST_F(StartUpTest, OpenURLEntriesReturnTheSocialKitsAnswerAndBecomingActiveReachesIt)
 {
     auto& settings = foundation::Settings::shared();
-    settings.set(foundation::Settings::kQQAppId, "1104881792");
-    settings.set(foundation::Settings::kWeChatAppId, "wx1b2c3d4e5f");
-    settings.set(foundation::Settings::kWeiboAppKey, "2045436852");
+    settings.set(foundation::Settings::kQQAppId, "7000001");
+    settings.set(foundation::Settings::kWeChatAppId, "chat1b2c3d4e5f");
+    settings.set(foundation::Settings::kWeiboAppKey, "3000009");
     auto delegate = launch();
     auto& application = ui::Application::shared();
     EXPECT_EQ(kit::SocialKit::shared().becomeActiveCount(), 1) << "the launch ends active";
@@ -194,10 +194,10 @@ TEST_F(StartUpTest, OpenURLEntriesReturnTheSocialKitsAnswerAndBecomingActiveReac
         bool handled;
     };
     const Case cases[] = {
-        {"tencent1104881792://qzapp/mqzone/0?generalpastboard=1", true},
-        {"wx1b2c3d4e5f://oauth?code=1&state=x", true},
-        {"wb2045436852://response?id=1", true},
-        {"tencent999://qzapp", false},
+        {"lumekoqq7000001://qzapp/mqzone/0?generalpastboard=1", true},
+        {"chat1b2c3d4e5f://oauth?code=1&state=x", true},
+        {"lumekowb3000009://response?id=1", true},
+        {"lumekoqq999://qzapp", false},
         {"https://example.org/page", false},
         {"not a url", false},
         {"", false},
@@ -207,9 +207,9 @@ TEST_F(StartUpTest, OpenURLEntriesReturnTheSocialKitsAnswerAndBecomingActiveReac
         bool kitAnswer = kit::SocialKit::shared().handleOpenURL(c.url);
         ASSERT_EQ(kitAnswer, c.handled);
         EXPECT_EQ(delegate->openURL(application, c.url), kitAnswer);
-        EXPECT_EQ(delegate->openURL(application, c.url, std::string("com.tencent.mqq")), kitAnswer);
+        EXPECT_EQ(delegate->openURL(application, c.url, std::string("org.example.messenger")), kitAnswer);
         EXPECT_EQ(delegate->openURL(application, c.url, AppDelegate::OpenURLOptions{{"source", "x"}}), kitAnswer);
-        EXPECT_EQ(application.openURL(c.url, "com.sina.weibo"), kitAnswer);
+        EXPECT_EQ(application.openURL(c.url, "org.example.microblog"), kitAnswer);
     }
 
     application.enterBackground();
@@ -243,7 +243,7 @@ TEST_F(StartUpTest, TheSocialKitGetsTheSettingsAndNoSecretIsEverLogged)
         {foundation::Settings::kShareAppKey, "sk-ShareAppKey-7f3a91"},
         {foundation::Settings::kQQAppId, "7788123"},
         {foundation::Settings::kQQAppKey, "qqkey-Zx81-secret"},
-        {foundation::Settings::kWeChatAppId, "wxfeedbeef01"},
+        {foundation::Settings::kWeChatAppId, "chatfeedbeef01"},
         {foundation::Settings::kWeChatAppSecret, "wcsecret-Q9w8e7r6"},
         {foundation::Settings::kWeiboAppKey, "4455667788"},
         {foundation::Settings::kWeiboAppSecret, "wbsecret-M1n2b3v4"},
@@ -261,7 +261,7 @@ TEST_F(StartUpTest, TheSocialKitGetsTheSettingsAndNoSecretIsEverLogged)
     EXPECT_EQ(qq.appKey, "qqkey-Zx81-secret");
     EXPECT_EQ(qq.url, "http://127.0.0.1:18081/share");
     auto weChat = kit.account(kit::SocialPlatform::WeChatSession);
-    EXPECT_EQ(weChat.appId, "wxfeedbeef01");
+    EXPECT_EQ(weChat.appId, "chatfeedbeef01");
     EXPECT_EQ(weChat.appKey, "wcsecret-Q9w8e7r6");
     EXPECT_EQ(weChat.url, "http://127.0.0.1:18081/share/") << "the WeChat link ends in a slash";
     auto sina = kit.account(kit::SocialPlatform::SinaWeibo);
@@ -275,7 +275,7 @@ TEST_F(StartUpTest, TheSocialKitGetsTheSettingsAndNoSecretIsEverLogged)
     finger().tap({187, 333});
     advance(0.1);
     for (int tab = 3; tab >= 0; --tab) tabBar()->setSelectedIndex(tab);
-    ui::Application::shared().openURL("wxfeedbeef01://oauth?code=1", "com.tencent.xin");
+    ui::Application::shared().openURL("chatfeedbeef01://oauth?code=1", "org.example.chat");
     ui::Application::shared().sendMemoryWarning();
     ui::Application::shared().reset();
     launch();

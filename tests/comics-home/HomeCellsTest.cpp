@@ -80,9 +80,9 @@ TEST_F(HomeCellsTest, NomalCellIsARoundedTileWithItsNameOverADarkGradient)
 TEST_F(HomeCellsTest, NomalCellShowsTheRecordAndGivesBackTheSameOne)
 {
     auto cell = dequeue();
-    auto first = comic("海贼", "not a url");
+    auto first = comic("云端", "not a url");
     cell->setComicModel(first);
-    EXPECT_EQ(cell->titleLabel()->text(), "海贼");
+    EXPECT_EQ(cell->titleLabel()->text(), "云端");
     EXPECT_EQ(cell->iconImage()->image(), ui::Image::named("banner_loading"));
     EXPECT_EQ(cell->comicModel(), first) << "the very record, order and all";
 

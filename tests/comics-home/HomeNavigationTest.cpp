@@ -173,17 +173,17 @@ TEST_F(HomeNavigationTest, CancelKeepsTheTextAndHidesTheKeyboardAndTheButton)
     ASSERT_NE(search, nullptr);
     auto bar = search->searchBar();
     tap(bar->convertRectTo(bar->fieldFrame(), nullptr).center());
-    window->insertText("海贼");
+    window->insertText("云端");
     ui::Rect cancel = bar->cancelButton().convertRectTo(bar->cancelButton().bounds(), nullptr);
     tap(cancel.center());
 
-    EXPECT_EQ(bar->text(), "海贼");
+    EXPECT_EQ(bar->text(), "云端");
     EXPECT_FALSE(window->isKeyboardVisible());
     EXPECT_FALSE(bar->showsCancelButton());
     std::string text = log->text();
     auto cancelled = text.find("点击取消按钮。。。");
     ASSERT_NE(cancelled, std::string::npos);
-    EXPECT_NE(text.find("textDidChange：海贼", cancelled), std::string::npos) << "the text is logged after cancel";
+    EXPECT_NE(text.find("textDidChange：云端", cancelled), std::string::npos) << "the text is logged after cancel";
     EXPECT_EQ(dynamic_cast<LKSearchViewController*>(top()), search) << "cancel does not search";
 
     tap(bar->convertRectTo(bar->fieldFrame(), nullptr).center());
@@ -197,7 +197,7 @@ TEST_F(HomeNavigationTest, AQueryIsEncodedOnceAsOneQueryValue)
         std::string query;
         std::string key;
     };
-    for (const Case& c : {Case{"one piece", "one%20piece"}, Case{"a&b=c#", "a%26b%3Dc%23"}, Case{"abc123", "abc123"},
+    for (const Case& c : {Case{"cloud blade", "cloud%20blade"}, Case{"a&b=c#", "a%26b%3Dc%23"}, Case{"abc123", "abc123"},
                           Case{"50%", "50%25"}, Case{"", ""}, Case{"CartoonName", "CartoonName"}}) {
         EXPECT_EQ(LKSearchViewController::searchURL(c.query),
                   base() + "/api/mh/getSearchCartoon.php?key=" + c.key + "&page=0&limit=12&os=ios")

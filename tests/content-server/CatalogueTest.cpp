@@ -133,7 +133,7 @@ TEST_F(CatalogueTest, SearchFindsByNameOrAuthorAndNothingForAnEmptyKey)
         EXPECT_EQ(found, other.author.find(comic.author) != std::string::npos || other.name.find(comic.author) != std::string::npos);
     }
     EXPECT_TRUE(catalogue().search("").empty());
-    EXPECT_TRUE(catalogue().search("one piece").empty());
+    EXPECT_TRUE(catalogue().search("cloud blade").empty());
 }
 
 TEST_F(CatalogueTest, RelatedVideosShareTheGameAndLeaveTheVideoOut)

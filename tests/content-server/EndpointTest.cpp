@@ -182,7 +182,7 @@ TEST_F(EndpointTest, SearchMatchesNameOrAuthorWithinOnePage)
     for (std::size_t i = 0; i < byAuthor.size(); ++i)
         EXPECT_EQ(byAuthor[i]["id"], std::to_string(expected[i]->id));
 
-    EXPECT_EQ(search("one%20piece"), json::array());
+    EXPECT_EQ(search("cloud%20blade"), json::array());
     EXPECT_EQ(search(""), json::array());
 }
 

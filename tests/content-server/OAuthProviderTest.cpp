@@ -9,7 +9,7 @@ namespace {
 using contentserver::OAuthProvider;
 
 const std::string kVerifier = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
-const std::string kRedirect = "tencent101000001://oauth";
+const std::string kRedirect = "lumekoqq101000001://oauth";
 
 OAuthProvider::Fields authorizeQuery()
 {
@@ -81,7 +81,7 @@ TEST(OAuthProviderTest, ACodeBuysOneTokenOnlyWithTheMatchingVerifierClientAndAdd
         {"wrong verifier", "code_verifier", std::string(43, 'x')},
         {"short verifier", "code_verifier", "abc"},
         {"other client", "client_id", OAuthProvider::kSinaClientId},
-        {"other redirect", "redirect_uri", "tencent1://oauth"},
+        {"other redirect", "redirect_uri", "lumekoqq1://oauth"},
         {"unknown code", "code", "nope"},
     };
     for (const auto& c : refusals) {

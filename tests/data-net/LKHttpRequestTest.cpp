@@ -308,8 +308,8 @@ TEST_F(LKHttpRequestTest, CachePathAndDigest)
     EXPECT_EQ(fs::path(path).parent_path(), foundation::Sandbox::cachesDirectory() / "LumekoDataCache");
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(LKHttpRequest::md5String(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(LKHttpRequest::md5String("http://127.0.0.1:8080/api/mh/getSearchCartoon.php?key=海贼"),
-              "9dbdacbe1d07496365b0e22dad406f83");
+    EXPECT_EQ(LKHttpRequest::md5String("http://127.0.0.1:8080/api/mh/getSearchCartoon.php?key=云端"),
+              "0e3d09856687de0a967d52dcba61c205");
 }
 
 // Answers the content server never gives: an endless body, and a POST.

@@ -17,7 +17,7 @@ using nlohmann::json;
 json detailComic()
 {
     return json::parse(R"({
-        "id": 7, "name": "海贼王", "icon": "http://127.0.0.1/cover/7.jpg", "author": "尾田荣一郎",
+        "id": 7, "name": "云端剑", "icon": "http://127.0.0.1/cover/7.jpg", "author": "沐晴川",
         "theme": "冒险", "region": "日本", "ranking": "98万", "introduction": "伟大航路的故事", "state": "连载中",
         "cover": "http://127.0.0.1/banner/7.jpg"
     })");
@@ -37,9 +37,9 @@ TEST(LKComicModel, BuildsFromTheDetailAnswer)
 
     ASSERT_TRUE(comic);
     EXPECT_EQ(comic->comic_id(), "7");
-    EXPECT_EQ(comic->name(), "海贼王");
+    EXPECT_EQ(comic->name(), "云端剑");
     EXPECT_EQ(comic->icon(), "http://127.0.0.1/cover/7.jpg");
-    EXPECT_EQ(comic->author(), "尾田荣一郎");
+    EXPECT_EQ(comic->author(), "沐晴川");
     EXPECT_EQ(comic->theme(), "冒险");
     EXPECT_EQ(comic->region(), "日本");
     EXPECT_EQ(comic->ranking(), "98万");
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](json& v) { v["chapter"] = json::array({chapter("第1话", 1, 1), nullptr, chapter("第2话", 2, 2)}); },
                   true, 2},
         ComicCase{"chapter given as an object", [](json& v) { v["chapter"] = chapter("第1话", 1, 1); }, false, 0},
-        ComicCase{"name given as a list", [](json& v) { v["name"] = json::array({"海贼王"}); }, false, 0}));
+        ComicCase{"name given as a list", [](json& v) { v["name"] = json::array({"云端剑"}); }, false, 0}));
 
 TEST(LKComicModel, KeepsTheOrderItIsGiven)
 {
@@ -111,7 +111,7 @@ TEST(LKComicModel, KeepsTheOrderItIsGiven)
 json banner()
 {
     return json::parse(R"({
-        "id": "12", "name": "火影忍者", "icon": "i.jpg", "author": "岸本齐史", "theme": "热血", "region": "日本",
+        "id": "12", "name": "竹林书生", "icon": "i.jpg", "author": "宋知秋", "theme": "热血", "region": "日本",
         "ranking": "1", "state": "完结", "cover": "banner.jpg", "style": "1", "introduction": "忍者",
         "type": 0, "advert": ""
     })");

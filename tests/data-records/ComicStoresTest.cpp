@@ -49,26 +49,26 @@ TYPED_TEST(ComicStores, AnEmptyStoreAnswersEmptyAndMakesItsFile)
     EXPECT_EQ(store.dataBase()->path(), this->file());
     EXPECT_TRUE(std::filesystem::is_regular_file(this->file()));
     EXPECT_TRUE(store.searchAllData().empty());
-    EXPECT_FALSE(store.containsModelWithName("海贼王"));
-    EXPECT_TRUE(store.deleteModelWithName("海贼王"));
+    EXPECT_FALSE(store.containsModelWithName("云端剑"));
+    EXPECT_TRUE(store.deleteModelWithName("云端剑"));
     EXPECT_TRUE(store.searchAllData().empty());
 }
 
 TYPED_TEST(ComicStores, RowsComeBackInInsertOrderWithEveryFieldAndNilKept)
 {
     auto& store = this->store();
-    auto full = comic("7", "海贼王");
+    auto full = comic("7", "云端剑");
     full->setChapter({std::make_shared<LKChapterModel>()});
     auto sparse = std::make_shared<LKComicModel>();
     sparse->setComic_id("3");
-    sparse->setName("火影忍者");
+    sparse->setName("竹林书生");
     sparse->setAuthor("");
 
     ASSERT_TRUE(store.insertModel(full));
     ASSERT_TRUE(store.insertModel(sparse));
     auto models = store.searchAllData();
 
-    ASSERT_EQ(rows(models), "7:海贼王 3:火影忍者");
+    ASSERT_EQ(rows(models), "7:云端剑 3:竹林书生");
     EXPECT_EQ(models[0]->icon(), "http://127.0.0.1/cover/7.jpg");
     EXPECT_EQ(models[0]->author(), "作者7");
     EXPECT_EQ(models[0]->theme(), "热血");

@@ -36,7 +36,7 @@ TEST(TextUtilTest, PercentEncodingOfAQueryValue)
 
 TEST(TextUtilTest, PercentDecodingUndoesTheEncodingAndRefusesBrokenEscapes)
 {
-    for (const char* text : {"海贼 王&x=1", "a+b/c?d", "", "100%"})
+    for (const char* text : {"云端 王&x=1", "a+b/c?d", "", "100%"})
         EXPECT_EQ(percentDecode(percentEncodeQueryValue(text)), text) << text;
     EXPECT_EQ(percentDecode("a+b%2b%2F"), "a+b+/");
     for (const char* broken : {"%", "%4", "%G1", "abc%2", "%%41"}) EXPECT_FALSE(percentDecode(broken)) << broken;

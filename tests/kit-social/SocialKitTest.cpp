@@ -11,7 +11,7 @@ protected:
     {
         kit().reset();
         kit().registerApp("key");
-        kit().setWeChat("wx1234", "secret", "http://127.0.0.1/share/");
+        kit().setWeChat("chat1234", "secret", "http://127.0.0.1/share/");
         kit().setQQ("1105", "qqkey", "http://127.0.0.1/share");
         kit().openSinaSSO("3921", "sinasecret", "http://127.0.0.1/sina2/callback");
     }
@@ -25,8 +25,8 @@ TEST_F(SocialKitTest, OpenURLAnswersOnlyForTheRegisteredSchemes)
         const char* url;
         bool handled;
     } cases[] = {
-        {"wx1234://oauth?code=1", true},   {"tencent1105://qzapp", true}, {"wb3921://response", true},
-        {"wx9999://oauth", false},         {"http://127.0.0.1/", false},  {"", false},
+        {"chat1234://oauth?code=1", true},   {"lumekoqq1105://qzapp", true}, {"lumekowb3921://response", true},
+        {"chat9999://oauth", false},         {"http://127.0.0.1/", false},  {"", false},
         {"no scheme at all", false},
     };
     for (const auto& c : cases) EXPECT_EQ(kit().handleOpenURL(c.url), c.handled) << c.url;
@@ -35,8 +35,8 @@ TEST_F(SocialKitTest, OpenURLAnswersOnlyForTheRegisteredSchemes)
 TEST_F(SocialKitTest, AnUnconfiguredNetworkHandlesNothing)
 {
     kit().reset();
-    EXPECT_FALSE(kit().handleOpenURL("wx://x"));
-    EXPECT_FALSE(kit().handleOpenURL("tencent://x"));
+    EXPECT_FALSE(kit().handleOpenURL("chat://x"));
+    EXPECT_FALSE(kit().handleOpenURL("lumekoqq://x"));
     EXPECT_FALSE(kit().isRegistered());
 }
 
@@ -45,6 +45,6 @@ TEST_F(SocialKitTest, ShareDataStaysSetForLaterSheets)
     kit().shareData().linkURL[SocialPlatform::QQ] = "http://127.0.0.1/comic/5";
     kit().shareData().sinaText = "text";
     EXPECT_EQ(SocialKit::shared().shareData().linkURL[SocialPlatform::QQ], "http://127.0.0.1/comic/5");
-    EXPECT_EQ(kit().account(SocialPlatform::WeChatTimeline).appId, "wx1234");
+    EXPECT_EQ(kit().account(SocialPlatform::WeChatTimeline).appId, "chat1234");
     EXPECT_EQ(kit().account(SocialPlatform::Qzone).appId, "1105");
 }

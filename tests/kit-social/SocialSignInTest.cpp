@@ -29,7 +29,7 @@ using contentserver::OAuthRoutes;
 using kit::SocialSignIn;
 
 constexpr double kIoTimeout = 10.0;
-constexpr const char* kQQRedirect = "tencent101000001://oauth";
+constexpr const char* kQQRedirect = "lumekoqq101000001://oauth";
 
 unsigned modeOf(const std::filesystem::path& path)
 {
@@ -142,7 +142,7 @@ TEST_F(SocialSignInTest, EachPlatformSignsInWithItsDemoUserAndKeepsTheAccountPri
     EXPECT_EQ(kit::SocialKit::shared().accounts().size(), 2u) << "a second platform keeps the first";
     std::string target = server.lastTarget(OAuthRoutes::path("qq", "authorize"));
     EXPECT_NE(target.find("code_challenge_method=S256"), std::string::npos) << target;
-    EXPECT_NE(target.find("redirect_uri=tencent101000001%3A%2F%2Foauth"), std::string::npos) << target;
+    EXPECT_NE(target.find("redirect_uri=lumekoqq101000001%3A%2F%2Foauth"), std::string::npos) << target;
     auto file = kit::SocialAccountStore::filePath();
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(modeOf(file.parent_path()), 0700u);

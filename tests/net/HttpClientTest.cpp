@@ -363,11 +363,11 @@ TEST_F(HttpClientTest, ParametersGoIntoTheQueryOfAGetAndTheFormOfAPost)
 {
     HttpClient client(jsonOptions());
     m_server.answer("/search", "{}", "text/json");
-    HttpClient::Parameters parameters = {{"key", "海贼 王"}, {"page", "0"}};
+    HttpClient::Parameters parameters = {{"key", "云端 王"}, {"page", "0"}};
 
     ASSERT_TRUE(fetch(client, m_server.url("/search?type=1"), parameters).result);
     auto get = m_server.lastRequest();
-    EXPECT_EQ(get.get_param_value("key"), "海贼 王");
+    EXPECT_EQ(get.get_param_value("key"), "云端 王");
     EXPECT_EQ(get.get_param_value("page"), "0");
     EXPECT_EQ(get.get_param_value("type"), "1");
 
@@ -375,7 +375,7 @@ TEST_F(HttpClientTest, ParametersGoIntoTheQueryOfAGetAndTheFormOfAPost)
     auto post = m_server.lastRequest();
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(post.get_param_value("key"), "海贼 王");
+    EXPECT_EQ(post.get_param_value("key"), "云端 王");
 }
 
 TEST_F(HttpClientTest, ExtraHeaderFieldsGoWithTheRequestOnly)

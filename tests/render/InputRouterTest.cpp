@@ -185,13 +185,13 @@ TEST_F(InputRouterTest, KeyboardTextReachesOnlyAFieldBeingEdited)
 {
     auto field = std::make_shared<TextSink>(ui::Rect{0, 0, 200, 40});
     m_window->addSubview(field);
-    text("海");
+    text("云");
     EXPECT_EQ(field->text, "") << "no field is being edited yet";
     field->becomeFirstResponder();
-    text("海贼");
-    text("王");
+    text("云端");
+    text("剑");
     key(SDLK_BACKSPACE);
-    EXPECT_EQ(field->text.size(), std::string("海贼王").size() - 1);
+    EXPECT_EQ(field->text.size(), std::string("云端剑").size() - 1);
     key(SDLK_RETURN);
     EXPECT_EQ(field->searches, 1);
     key(SDLK_ESCAPE);

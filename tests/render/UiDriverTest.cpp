@@ -138,10 +138,10 @@ screenshot list-scrolled.png
 tap "搜索"
 wait-idle
 tap "输入漫画名"
-type "海贼"
+type "云端"
 search
 wait-idle
-expect "搜索：海贼"
+expect "搜索：云端"
 network offline
 rotate landscape
 wait-idle

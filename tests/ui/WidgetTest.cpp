@@ -133,12 +133,12 @@ TEST_F(WidgetTest, ActionSheetRunsTheChosenHandlerAfterClosing)
     auto screen = std::make_shared<ViewController>();
     window->setRootViewController(screen);
     std::vector<std::string> chosen;
-    auto sheet = AlertController::make(std::string("仅删除[海贼王]或清空所有浏览历史"), std::nullopt,
+    auto sheet = AlertController::make(std::string("仅删除[云端剑]或清空所有浏览历史"), std::nullopt,
                                        AlertControllerStyle::ActionSheet);
     sheet->addAction(AlertAction::make("仅删除该项", AlertActionStyle::Default, [&](AlertAction& a) { chosen.push_back(a.title()); }));
     sheet->addAction(AlertAction::make("清空所有浏览记录", AlertActionStyle::Default, [&](AlertAction& a) { chosen.push_back(a.title()); }));
     sheet->addAction(AlertAction::make("Cancel", AlertActionStyle::Cancel));
-    sheet->setAttributedTitle({"仅删除[海贼王]或清空所有浏览历史", Font::systemFont(20), std::nullopt});
+    sheet->setAttributedTitle({"仅删除[云端剑]或清空所有浏览历史", Font::systemFont(20), std::nullopt});
     sheet->view()->setTintColor(Color::fromRGB255(247, 97, 81));
     screen->presentViewController(sheet, true);
     advance(0.3);
