@@ -212,8 +212,10 @@ void LKComicDetailController::scrollToHistoryChapter()
     if (!table) return;
     std::int64_t order = foundation::integerValue(orEmpty(m_comicModel).order().value_or(""));
     std::int64_t rows = table->numberOfRowsInSection(0);
+    // Only an order of a listed row names one; checked first, so the saturated orders of
+    // stored text never take part in arithmetic.
+    if (order < 1 || order > rows) return;
     std::int64_t row = sort && sort->isSelected() ? rows - order : order - 1;
-    if (row < 0 || row >= rows) return;
     table->scrollToRowAtIndexPath({0, static_cast<int>(row)}, ui::TableViewScrollPosition::None, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -10,6 +11,8 @@
 #include "platform/kit/HttpTimeoutSettings.h"
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -46,17 +49,17 @@ void LKHttpRequest::serve(const std::string& url, const nlohmann::json& paramete
 
 void LKHttpRequest::getData(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail)
 {
-    auto onSuccess = [url, success = std::move(success)](const net::HttpResult& result) {
+    auto onSuccess = [url, success = std::move(success)](net::HttpResult& result) {
+        // One value, shared and never copied: the cache write reads it on the global queue
+        // while the screen reads it here.
+        auto value = std::make_shared<const nlohmann::json>(std::move(result.json));
         // Stored under the URL the screen passed, which is the one an offline read looks up,
         // even when the server answered through a redirect.
-        if (result.json.is_object() || result.json.is_array()) {
+        if (value->is_object() || value->is_array()) {
             fs::path file = fs::path(getDataCachePath()) / md5String(url);
-            foundation::GlobalQueue::shared().async([file, value = result.json] {
-                std::string text = value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-                foundation::writeFileAtomically(file, text); // a lost copy is written again next time
-            });
+            foundation::GlobalQueue::shared().async([file, value] { writeCacheFile(file, *value); });
         }
-        if (success) success(result.json);
+        if (success) success(*value);
     };
     auto onFailure = [fail = std::move(fail)](const net::HttpError& error) {
         if (fail) fail(error);
@@ -66,11 +69,35 @@ void LKHttpRequest::getData(const std::string& url, const nlohmann::json& parame
 
 nlohmann::json LKHttpRequest::getCacheDataWithUrl(const std::string& url)
 {
-    auto text = foundation::readFile(fs::path(getDataCachePath()) / md5String(url));
+    fs::path file = fs::path(getDataCachePath()) / md5String(url);
+    if (foundation::regularFileSize(file) > kMaxCacheFileBytes) return nullptr;
+    auto text = foundation::readFile(file);
     if (!text) return nullptr;
-    auto value = nlohmann::json::parse(*text, nullptr, false);
-    if (!value.is_object() && !value.is_array()) return nullptr;
-    return value;
+    auto value = foundation::JsonText::parse(*text);
+    if (!value || (!value->is_object() && !value->is_array())) return nullptr;
+    return std::move(*value);
+}
+
+std::optional<std::string> LKHttpRequest::cacheText(const nlohmann::json& value)
+{
+    std::string compact = foundation::JsonText::dump(value);
+    if (compact.size() > kMaxCacheFileBytes) return std::nullopt;
+    std::uint64_t indented = compact.size() + foundation::JsonText::indentationSize(value, kCacheIndent);
+    if (indented > kMaxCacheFileBytes || indented > kMaxCacheIndentGrowth * compact.size()) return compact;
+    compact = std::string(); // never both texts at once
+    return foundation::JsonText::dump(value, kCacheIndent);
+}
+
+void LKHttpRequest::writeCacheFile(const fs::path& file, const nlohmann::json& value)
+{
+    // A lost copy is written again next time; an answer too large to keep leaves no older
+    // copy behind either, since that would no longer be the last answer.
+    if (auto text = cacheText(value)) {
+        foundation::writeFileAtomically(file, *text);
+    } else {
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
 }
 
 std::string LKHttpRequest::md5String(const std::string& text)
@@ -103,6 +130,7 @@ net::HttpClient& LKHttpRequest::shareDefault()
         options.acceptableContentTypes = {"text/html", "text/json"};
         options.serializer = net::ResponseSerializer::Json;
         options.timeouts = kit::HttpTimeoutSettings::current();
+        options.maxBodyBytes = kMaxAnswerBytes;
         return new net::HttpClient(options);
     }();
     return *client;
@@ -135,6 +163,6 @@ net::HttpClient::Parameters LKHttpRequest::parametersFrom(const nlohmann::json& 
     net::HttpClient::Parameters parameters;
     if (!parameter.is_object()) return parameters;
     for (const auto& [name, value] : parameter.items())
-        parameters.emplace_back(name, value.is_string() ? value.get<std::string>() : value.dump());
+        parameters.emplace_back(name, value.is_string() ? value.get<std::string>() : foundation::JsonText::dump(value));
     return parameters;
 }

@@ -6,7 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,14 @@ public:
     static constexpr const char* kNoNetworkMessage = "无网络连接，请检查网络";
     static constexpr const char* kUnknownNetworkMessage = "未识别的网络";
     static constexpr double kStatusMessageSeconds = 2.0;
+    // Larger answers fail as too large: a JSON value takes several times its text in memory.
+    static constexpr std::uint64_t kMaxAnswerBytes = 16ull * 1024 * 1024;
+    // A cache file is written indented, unless that would make it larger than this or more
+    // than kMaxCacheIndentGrowth times its compact text (deep nesting), when it is written
+    // compact; an answer whose compact text is larger still is not kept.
+    static constexpr std::uint64_t kMaxCacheFileBytes = 16ull * 1024 * 1024;
+    static constexpr std::uint64_t kMaxCacheIndentGrowth = 4;
+    static constexpr int kCacheIndent = 2;
 
     LKHttpRequest() = delete;
 
@@ -53,4 +64,7 @@ private:
     static void serve(const std::string& url, const nlohmann::json& parameter, const Success& success,
                       const Fail& fail, net::ReachabilityStatus status);
     static net::HttpClient::Parameters parametersFrom(const nlohmann::json& parameter);
+    // The text of a cache file for a value, or nothing when it is too large to keep.
+    static std::optional<std::string> cacheText(const nlohmann::json& value);
+    static void writeCacheFile(const std::filesystem::path& file, const nlohmann::json& value);
 };

@@ -3,24 +3,11 @@
 #include "data/KVB_View.h"
 #include "frame/LKRotationSwitch.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/TextUtil.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-
-#include <cstdio>
-
-namespace {
-
-// The share texts name the video; a title is cut where it would overflow the buffer.
-std::string formatted(const char* format, const std::string& title, const std::string& url = {})
-{
-    char text[1024];
-    std::snprintf(text, sizeof text, format, title.c_str(), url.c_str());
-    return text;
-}
-
-} // namespace
 
 LKVideoPlayerScreen::LKVideoPlayerScreen(double rowHeight, std::string cellNibName)
     : m_rowHeight(rowHeight)
@@ -157,11 +144,11 @@ void LKVideoPlayerScreen::shareButtonAction()
         data.urlResourceType[SocialPlatform::Qzone] = "0";
         data.messageType[SocialPlatform::WeChatSession] = "0";
         data.messageType[SocialPlatform::WeChatTimeline] = "1";
-        data.sinaText = formatted(kSinaTextFormat, title, url);
+        data.sinaText = foundation::fillText(kSinaTextFormat, {{kShareTitleWord, title}, {kSinaLinkWord, url}});
         data.urlResourceType[SocialPlatform::SinaWeibo] = "2";
     }
     kit::SocialShareSheet::present(*this, foundation::Settings::shared().value(foundation::Settings::kShareAppKey),
-                                   formatted(kShareTextFormat, title), KVB_View::screenShot(*view()),
+                                   foundation::fillText(kShareTextFormat, {{kShareTitleWord, title}}), KVB_View::screenShot(*view()),
                                    {SocialPlatform::WeChatSession, SocialPlatform::WeChatTimeline,
                                     SocialPlatform::SinaWeibo, SocialPlatform::QQ, SocialPlatform::Qzone},
                                    sharedAs<LKVideoPlayerScreen>());

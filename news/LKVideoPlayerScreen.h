@@ -25,7 +25,10 @@ public:
     static constexpr double kPlayerAspect = 0.5625;
     static constexpr double kShareButtonSide = 30;
     static constexpr const char* kShareTextFormat = "我正在使用麓岩漫画看[%s]";
-    static constexpr const char* kSinaTextFormat = "我正在使用麓岩漫画看[%s]---%s";
+    static constexpr const char* kSinaTextFormat = "我正在使用麓岩漫画看[%s]---%u";
+    // The title fills the first placeholder, the link the second; built whole, never cut.
+    static constexpr const char* kShareTitleWord = "%s";
+    static constexpr const char* kSinaLinkWord = "%u";
 
     ~LKVideoPlayerScreen() override;
 

@@ -1,6 +1,7 @@
 #include "platform/foundation/Settings.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -98,16 +99,16 @@ bool Settings::loadFile(const std::string& path)
         Log::format("settings: cannot read %s", path.c_str());
         return false;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
+    auto json = JsonText::parse(*text);
+    if (!json || !json->is_object()) {
         Log::format("settings: %s is not a JSON object", path.c_str());
         return false;
     }
-    for (auto& [key, value] : json.items()) {
+    for (auto& [key, value] : json->items()) {
         if (value.is_string()) {
             m_values[key] = value.get<std::string>();
         } else if (value.is_number() || value.is_boolean()) {
-            m_values[key] = value.dump();
+            m_values[key] = JsonText::dump(value);
         } else {
             Log::format("settings: %s in %s is not a text value", key.c_str(), path.c_str());
         }

@@ -36,4 +36,8 @@ std::string fillText(std::string_view templ,
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
+// The bytes with every byte that does not begin a well-formed UTF-8 character replaced by
+// U+FFFD; well-formed text comes back unchanged.
+std::string validUtf8(std::string_view bytes);
+
 } // namespace foundation

@@ -1,9 +1,11 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/TextUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,13 +33,13 @@ void UserDefaults::loadIfNeeded()
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
     auto text = readFile(path);
-    auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!json.is_object()) {
+    auto json = text ? JsonText::parse(*text) : std::nullopt;
+    if (!json || !json->is_object()) {
         // Keep the damaged file as it is: it is replaced only by the next write.
         Log::format("user defaults: %s is unreadable; starting empty", path.c_str());
         return;
     }
-    for (auto& [key, value] : json.items())
+    for (auto& [key, value] : json->items())
         if (value.is_string()) m_values[key] = value.get<std::string>();
 }
 
@@ -54,7 +56,9 @@ void UserDefaults::setString(const std::string& key, const std::string& value)
 {
     std::lock_guard lock(m_mutex);
     loadIfNeeded();
-    m_values[key] = value;
+    // Kept as the file will hold it, so a value that is not UTF-8 reads back the same now
+    // as after the next launch.
+    m_values[key] = validUtf8(value);
     write();
 }
 
@@ -86,7 +90,7 @@ bool UserDefaults::write()
     auto path = filePath();
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    if (!writeFileAtomically(path, json.dump(2))) {
+    if (!writeFileAtomically(path, JsonText::dump(json, 2))) {
         Log::format("user defaults: cannot write %s", path.c_str());
         return false;
     }

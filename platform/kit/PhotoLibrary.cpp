@@ -1,6 +1,7 @@
 #include "platform/kit/PhotoLibrary.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -121,9 +122,9 @@ std::optional<PhotoAuthorizationStatus> PhotoLibrary::storedStatus()
 {
     auto text = foundation::readFile(authorizationFile());
     if (!text) return std::nullopt;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object() || !json[kStatusKey].is_string()) return std::nullopt;
-    return statusNamed(json[kStatusKey].get<std::string>());
+    auto json = foundation::JsonText::parse(*text);
+    if (!json || !json->is_object() || !(*json)[kStatusKey].is_string()) return std::nullopt;
+    return statusNamed((*json)[kStatusKey].get<std::string>());
 }
 
 void PhotoLibrary::storeStatus(PhotoAuthorizationStatus status)
@@ -131,7 +132,7 @@ void PhotoLibrary::storeStatus(PhotoAuthorizationStatus status)
     nlohmann::json json = {{kStatusKey, nameOf(status)}};
     std::error_code ec;
     fs::create_directories(authorizationFile().parent_path(), ec);
-    if (!foundation::writeFileAtomically(authorizationFile(), json.dump())) {
+    if (!foundation::writeFileAtomically(authorizationFile(), foundation::JsonText::dump(json))) {
         foundation::Log::format("photo library: cannot keep the access answer in %s", authorizationFile().c_str());
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/kit/SocialAccountStore.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -61,12 +62,12 @@ std::map<std::string, SocialAccount> SocialAccountStore::load()
     std::map<std::string, SocialAccount> accounts;
     auto text = foundation::readFile(filePath());
     if (!text) return accounts;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
+    auto json = foundation::JsonText::parse(*text);
+    if (!json || !json->is_object()) {
         foundation::Log::line("social kit: the account file is broken and reads as empty");
         return accounts;
     }
-    for (auto& [platform, entry] : json.items()) {
+    for (auto& [platform, entry] : json->items()) {
         if (auto account = accountFrom(platform, entry)) accounts.emplace(platform, std::move(*account));
     }
     return accounts;
@@ -78,7 +79,7 @@ bool SocialAccountStore::save(const SocialAccount& account)
     for (const auto& [platform, kept] : load()) json[platform] = entryOf(kept);
     json[account.platformName] = entryOf(account);
     fs::path path = filePath();
-    if (!makePrivateFolder(path.parent_path()) || !foundation::writeFileAtomically(path, json.dump(2), kFileMode)) {
+    if (!makePrivateFolder(path.parent_path()) || !foundation::writeFileAtomically(path, foundation::JsonText::dump(json, 2), kFileMode)) {
         foundation::Log::line("social kit: the account could not be stored");
         return false;
     }

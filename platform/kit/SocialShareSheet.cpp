@@ -1,6 +1,7 @@
 #include "platform/kit/SocialShareSheet.h"
 
 #include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -78,7 +79,7 @@ bool writePng(const ui::Image& image, const fs::path& path, std::string& error)
 
 bool writeJson(const nlohmann::json& value, const fs::path& path, std::string& error)
 {
-    return writeBytes(value.dump(2) + "\n", path, error);
+    return writeBytes(foundation::JsonText::dump(value, 2) + "\n", path, error);
 }
 
 void report(const SocialShareResponse& response, const std::weak_ptr<SocialShareSheetDelegate>& delegate)

@@ -72,7 +72,9 @@ public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
     // Extra request header fields, by name and value (an access token goes here, never into a URL).
     using Headers = std::vector<std::pair<std::string, std::string>>;
-    using Success = std::function<void(const HttpResult&)>;
+    // The result is the callback's own: it may move the body or the parsed value out of it
+    // instead of copying a large answer.
+    using Success = std::function<void(HttpResult&)>;
     using Failure = std::function<void(const HttpError&)>;
 
     explicit HttpClient(HttpClientOptions options = {});

@@ -1,8 +1,11 @@
 #include "platform/net/JsonBody.h"
 
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/TextUtil.h"
 
 #include <utf8proc.h>
+
+#include <utility>
 
 namespace net::JsonBody {
 
@@ -61,12 +64,9 @@ Result parse(std::string_view body)
         cleaned = removeControlAndFormatCharacters(body);
         text = cleaned;
     }
-    try {
-        result.value = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        result.error = e.what();
-        return result;
-    }
+    auto value = foundation::JsonText::parse(text, &result.error);
+    if (!value) return result;
+    result.value = std::move(*value);
     if (!result.value.is_object() && !result.value.is_array()) {
         result.value = nullptr;
         result.error = "the top level is neither an object nor an array";

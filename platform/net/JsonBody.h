@@ -23,7 +23,7 @@ struct Result {
 
 // Empty or " " is a success without a value. Otherwise a body that is valid UTF-8 loses its
 // Cc/Cf characters and is parsed; one that is not is parsed as received. The top level must be
-// an object or an array.
+// an object or an array, nested no deeper than foundation::JsonText::kMaxDepth.
 Result parse(std::string_view body);
 
 } // namespace JsonBody

@@ -1,3 +1,4 @@
+#include "platform/foundation/JsonText.h"
 #include "platform/net/URLCacheEntryFile.h"
 
 #include <cstdint>
@@ -38,8 +39,8 @@ nlohmann::json headOf(const std::string& key, const CachedURLResponse& entry)
 
 std::optional<nlohmann::json> parseHead(std::string_view text)
 {
-    auto head = nlohmann::json::parse(text, nullptr, false);
-    if (!head.is_object() || !head.contains("key") || !head["key"].is_string()) return std::nullopt;
+    auto head = foundation::JsonText::parse(text);
+    if (!head || !head->is_object() || !head->contains("key") || !(*head)["key"].is_string()) return std::nullopt;
     return head;
 }
 
@@ -47,7 +48,7 @@ std::optional<nlohmann::json> parseHead(std::string_view text)
 
 std::string encode(const std::string& key, const CachedURLResponse& entry)
 {
-    std::string head = headOf(key, entry).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string head = foundation::JsonText::dump(headOf(key, entry));
     std::string out;
     out.reserve(kMagic.size() + kHeadLengthSize + head.size() + kBodyLengthSize + entry.data().size());
     out.append(kMagic);

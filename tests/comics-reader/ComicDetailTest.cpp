@@ -251,21 +251,31 @@ TEST_F(ComicDetailTest, ContinuesTheChapterLastReadAndColoursItsRowOrange)
 
 TEST_F(ComicDetailTest, StoredOrdersOutsideTheChapterListOpenNothing)
 {
-    const std::vector<std::string> orders = {"0", "99", "x", "", "abc", "-3", "99999999999999999999"};
+    // Orders past the 64-bit range saturate; nothing computed from them may overflow, whichever
+    // way the list is sorted.
+    const std::vector<std::string> orders = {"0",  "99", "x", "", "abc", "-3", "99999999999999999999",
+                                             "-99999999999999999999"};
     for (const auto& order : orders) {
-        SCOPED_TRACE("order \"" + order + "\"");
-        LKHistoryManager::shareDefault().removeAllObject();
-        storeHistory(order);
-        auto detail = open();
-        tapView(*detail->readButton());
-        advance(1.0);
-        finishTransition();
-        EXPECT_EQ(top(), detail.get());
-        detail->pushComicDisplayControllerWithOrder(order);
-        finishTransition();
-        EXPECT_EQ(top(), detail.get());
-        navigation->popViewController(false);
-        settle();
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE("order \"" + order + (reversed ? "\" reversed" : "\""));
+            LKHistoryManager::shareDefault().removeAllObject();
+            storeHistory(order);
+            auto detail = open();
+            EXPECT_EQ(detail->readButton()->currentTitle(), "继续阅读");
+            if (reversed) {
+                tapView(*detail->sortButton());
+                settle();
+            }
+            tapView(*detail->readButton());
+            advance(1.0);
+            finishTransition();
+            EXPECT_EQ(top(), detail.get());
+            detail->pushComicDisplayControllerWithOrder(order);
+            finishTransition();
+            EXPECT_EQ(top(), detail.get());
+            navigation->popViewController(false);
+            settle();
+        }
     }
 }
 

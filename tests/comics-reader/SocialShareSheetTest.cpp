@@ -172,6 +172,18 @@ TEST_F(SocialShareSheetTest, SharesInOneMomentGetFoldersOfTheirOwnAndAShareWitho
     EXPECT_TRUE(nlohmann::json::parse(readFile(first.outboxFolder / "share.json"))["image"].is_null());
 }
 
+TEST_F(SocialShareSheetTest, TextThatIsNotUtf8IsKeptWithReplacementCharacters)
+{
+    // As a share text cut inside a character would arrive; kept on a worker thread, where an
+    // exception would end the program.
+    kit::SocialShareSheet::Share share{"看[漫\xe6\xbc", nullptr};
+    kit::SocialShareResponse response;
+    ASSERT_NO_THROW(response = SocialShareSheet::keep(SocialPlatform::QQ, share, {}));
+    ASSERT_TRUE(response.success) << response.error;
+    auto kept = nlohmann::json::parse(readFile(response.outboxFolder / "share.json"), nullptr, false);
+    EXPECT_EQ(kept.value("text", ""), "看[漫\xEF\xBF\xBD");
+}
+
 TEST_F(SocialShareSheetTest, AnOutboxThatCannotBeWrittenReportsFailureAndLeavesNothing)
 {
     std::ofstream(SocialShareSheet::outboxDirectory()) << "a file where the outbox should be";

@@ -332,6 +332,76 @@ TEST_F(LKHttpRequestTest, AHugeBodyFailsAtTheLimitInsteadOfFillingMemory)
     EXPECT_EQ(call->failures[0].kind, net::HttpError::Kind::TooLarge);
 }
 
+std::string nestedArrays(std::size_t depth, const std::string& inside = "")
+{
+    return std::string(depth, '[') + inside + std::string(depth, ']');
+}
+
+TEST_F(LKHttpRequestTest, AnswersNestedTooDeepFailAsUnparsableAndLeaveNoCopy)
+{
+    // The deepest answer that still parses, then ones whose recursive handling used to exhaust
+    // the stack (a copy for the cache, an indented dump).
+    m_server.setFault(kList, contentserver::Fault{.replaceBody = nestedArrays(128)});
+    auto deepest = request(kList);
+    waitFor(deepest);
+    ASSERT_EQ(deepest->successes.size(), 1u);
+    EXPECT_TRUE(fs::exists(cacheFile(kList)));
+    fs::remove(cacheFile(kList));
+
+    for (std::size_t depth : {129u, 20000u, 100000u}) {
+        SCOPED_TRACE(depth);
+        m_server.setFault(kList, contentserver::Fault{.replaceBody = nestedArrays(depth)});
+        auto call = request(kList);
+        waitFor(call);
+        ASSERT_EQ(call->failures.size(), 1u);
+        EXPECT_EQ(call->failures[0].kind, net::HttpError::Kind::Parse);
+        EXPECT_FALSE(fs::exists(cacheFile(kList)));
+    }
+}
+
+TEST_F(LKHttpRequestTest, TheCacheCopyGrowsLinearlyWithTheAnswerAtAnyDepth)
+{
+    // Indenting 100,000 numbers 128 levels deep would write 25 MB for a 200 kB answer.
+    std::string numbers = "0";
+    for (int i = 1; i < 100000; ++i) numbers += ",0";
+    std::string body = nestedArrays(128, numbers);
+    m_server.setFault(kList, contentserver::Fault{.replaceBody = body});
+    auto call = request(kList);
+    waitFor(call);
+    ASSERT_EQ(call->successes.size(), 1u);
+    ASSERT_TRUE(fs::exists(cacheFile(kList)));
+    EXPECT_LE(fs::file_size(cacheFile(kList)), body.size() * LKHttpRequest::kMaxCacheIndentGrowth);
+    EXPECT_EQ(nlohmann::json::parse(std::ifstream(cacheFile(kList))), call->successes[0]);
+
+    setNetwork(Status::NotReachable);
+    auto offline = request(kList);
+    waitFor(offline);
+    ASSERT_EQ(offline->successes.size(), 1u);
+    EXPECT_EQ(offline->successes[0], call->successes[0]);
+}
+
+TEST_F(LKHttpRequestTest, AnswersAndCopiesPastTheirSizeCapAreRefused)
+{
+    // A well-formed answer just past the cap fails as too large, as a broken one would.
+    std::string numbers = "[0";
+    numbers.reserve(LKHttpRequest::kMaxAnswerBytes + 16);
+    while (numbers.size() <= LKHttpRequest::kMaxAnswerBytes) numbers += ",0";
+    numbers += "]";
+    m_server.setFault(kList, contentserver::Fault{.replaceBody = numbers});
+    auto call = request(kList);
+    waitFor(call);
+    ASSERT_EQ(call->failures.size(), 1u);
+    EXPECT_EQ(call->failures[0].kind, net::HttpError::Kind::TooLarge);
+    EXPECT_FALSE(fs::exists(cacheFile(kList)));
+
+    // A cache file past the cap (left by an older program) is not read: going offline serves
+    // the call again, which finds no usable copy.
+    std::ofstream(cacheFile(kList)) << numbers;
+    setNetwork(Status::NotReachable);
+    EXPECT_EQ(call->outcomes(), 1);
+    EXPECT_EQ(m_presenter->events(), Strings{kNoNetwork});
+}
+
 TEST_F(LKHttpRequestTest, PostUsesAClientOfItsOwnWithDefaultSettings)
 {
     testnet::TestHttpServer server;

@@ -70,6 +70,27 @@ TEST(TextUtilTest, Utf8Validity)
     EXPECT_FALSE(isValidUtf8("\xed\xa0\x80"));     // surrogate
 }
 
+TEST(TextUtilTest, ValidUtf8ReplacesOnlyTheBytesThatBeginNoCharacter)
+{
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"漫画 abc", "漫画 abc"},
+        {"", ""},
+        {"\xff", kReplacement},
+        {"漫\xe6\xbc", "漫" + kReplacement + kReplacement}, // a character cut short at the end
+        {"a\xc0\xaf" "b", "a" + kReplacement + kReplacement + "b"},
+        {"\xed\xa0\x80", kReplacement + kReplacement + kReplacement},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(validUtf8(c.in), c.out) << c.in;
+        EXPECT_TRUE(isValidUtf8(validUtf8(c.in)));
+    }
+}
+
 TEST(Md5Test, LowerCaseHexOfTheUtf8Bytes)
 {
     EXPECT_EQ(md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");

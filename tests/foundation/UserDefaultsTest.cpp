@@ -75,3 +75,18 @@ TEST(UserDefaultsTest, UnwritableHomeKeepsValuesInMemory)
     EXPECT_FALSE(defaults.synchronize());
     EXPECT_TRUE(log.contains("cannot write"));
 }
+
+TEST(UserDefaultsTest, AValueThatIsNotUtf8IsKeptWithReplacementsAndNeverStopsLaterWrites)
+{
+    testsupport::TempHome home;
+    auto& defaults = UserDefaults::standard();
+    ASSERT_NO_THROW(defaults.setString("userName", "name \xe6\xbc"));
+    defaults.setString("FirstLoading", "NotFirstLoading");
+    EXPECT_TRUE(defaults.synchronize());
+
+    const std::string kept = "name \xEF\xBF\xBD\xEF\xBF\xBD";
+    EXPECT_EQ(defaults.stringForKey("userName"), kept) << "memory holds what the file holds";
+    defaults.reload();
+    EXPECT_EQ(defaults.stringForKey("userName"), kept);
+    EXPECT_EQ(defaults.stringForKey("FirstLoading"), "NotFirstLoading");
+}

@@ -1,3 +1,4 @@
+#include "platform/foundation/JsonText.h"
 #include "platform/net/JsonBody.h"
 #include "platform/net/URL.h"
 
@@ -46,6 +47,19 @@ TEST(JsonBodyTest, OnlyEmptyAndOneBlankAreSuccessWithoutValue)
         auto result = net::JsonBody::parse(body);
         EXPECT_FALSE(result.ok) << body;
         EXPECT_TRUE(result.value.is_null());
+    }
+}
+
+TEST(JsonBodyTest, BodiesNestedPastTheLimitAreUnparsable)
+{
+    const std::size_t limit = foundation::JsonText::kMaxDepth;
+    auto atLimit = net::JsonBody::parse(std::string(limit, '[') + std::string(limit, ']'));
+    EXPECT_TRUE(atLimit.ok) << atLimit.error;
+    for (std::size_t depth : {limit + 1, std::size_t{100000}}) {
+        auto deeper = net::JsonBody::parse(std::string(depth, '[') + std::string(depth, ']'));
+        EXPECT_FALSE(deeper.ok) << depth;
+        EXPECT_TRUE(deeper.value.is_null());
+        EXPECT_FALSE(deeper.error.empty());
     }
 }
 
