@@ -63,9 +63,15 @@ void LKComicListController::initUI()
     table->setTableFooterView(std::make_shared<ui::View>());
 }
 
+std::string LKComicListController::comicListPageUrl() const
+{
+    return foundation::fillTemplate(m_comicListUrl, {{kPageNumberWord, std::to_string(m_pageNumber)},
+                                                     {m_comicListValue.first, m_comicListValue.second}});
+}
+
 void LKComicListController::getComicListData()
 {
-    std::string url = foundation::replaceAll(m_comicListUrl, kPageNumberWord, std::to_string(m_pageNumber));
+    std::string url = comicListPageUrl();
     std::weak_ptr<LKComicListController> weak = sharedAs<LKComicListController>();
     LKHttpRequest::getDataWithURL(
         url, nullptr,

@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The comics of one content-server endpoint as a table, one comic a row, loaded page by page.
 // The opening screen sets the URL template (the word `PageNumber` stands for the zero-based
-// page index) and, optionally, a title, before the view loads; the first page is asked for in
+// page index), the text for one more word of it when it has one, and, optionally, a title,
+// before the view loads; the first page is asked for in
 // viewDidLoad. After the first page arrived the table gets a pull-down header and a load-more
 // footer. Rows are only ever appended, and a record whose name is listed already is left out.
 // A tap opens the comic's detail screen. Made from the interface file "LKComicListController".
@@ -43,6 +45,16 @@ public:
     // ---- Properties.
     const std::string& comicListUrl() const { return m_comicListUrl; }
     void setComicListUrl(std::string url) { m_comicListUrl = std::move(url); }
+    // A word of the template besides `PageNumber` and the text from outside that fills it (a
+    // category id, a search query). It goes in with the page number, in the same single pass,
+    // so neither text is ever searched for the other's word.
+    const std::pair<std::string, std::string>& comicListValue() const { return m_comicListValue; }
+    void setComicListValue(std::string word, std::string value)
+    {
+        m_comicListValue = {std::move(word), std::move(value)};
+    }
+    // The URL of the page `pageNumber` names: the template filled in.
+    std::string comicListPageUrl() const;
     const std::optional<std::string>& navTitle() const { return m_navTitle; }
     void setNavTitle(std::optional<std::string> title) { m_navTitle = std::move(title); }
     std::shared_ptr<ui::TableView> tableView() const { return m_tableView.lock(); }
@@ -69,6 +81,7 @@ private:
     bool isListed(const std::optional<std::string>& name) const;
 
     std::string m_comicListUrl;
+    std::pair<std::string, std::string> m_comicListValue;
     std::optional<std::string> m_navTitle;
     std::weak_ptr<ui::TableView> m_tableView;
     std::vector<std::shared_ptr<LKComicModel>> m_comicListArrM;

@@ -261,10 +261,10 @@ void LKHomeContentController::didSelectItemAtIndexPath(ui::CollectionView& view,
         // A tap on an item the current record no longer has does nothing.
         if (!cell || !cell->classModel() || !categoryAt(indexPath)) return;
         const auto& category = *cell->classModel();
-        // The id is server text: it is encoded as a query value and fills the template only.
-        std::string url = LKServerAddress::urlWithPath(
-            foundation::fillTemplate(kClassificationTemplate, {{"ComicId", category.class_id().value_or("")}}));
-        pushComicListControllerWithTitle(category.name().value_or(""), url);
+        // The id is server text: the list fills the template with it and the page number at once.
+        pushComicListControllerWithTitle(category.name().value_or(""),
+                                         LKServerAddress::urlWithPath(kClassificationTemplate),
+                                         {kComicIdWord, category.class_id().value_or("")});
         return;
     }
     if (indexPath.section < 0 || indexPath.section > 2) return;
@@ -364,11 +364,13 @@ void LKHomeContentController::pushComicDetailControllerWithComicModel(const std:
     if (auto* navigation = navigationController()) navigation->pushViewController(detail, true);
 }
 
-void LKHomeContentController::pushComicListControllerWithTitle(const std::string& title, const std::string& urlString)
+void LKHomeContentController::pushComicListControllerWithTitle(const std::string& title, const std::string& urlString,
+                                                               std::pair<std::string, std::string> value)
 {
     auto list = std::make_shared<LKComicListController>("LKComicListController");
     list->setNavTitle(title);
     list->setComicListUrl(urlString);
+    list->setComicListValue(std::move(value.first), std::move(value.second));
     addRippleToKeyWindow();
     if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The home page itself: one grid of four sections (featured, ranking, new comics, categories)
@@ -42,6 +43,7 @@ public:
     static constexpr const char* kNewTemplate = "/api/mh/getCartoonNew.php?page=PageNumber&limit=12&os=ios";
     static constexpr const char* kClassificationTemplate =
         "/api/mh/getClassificationCartoon.php?id=ComicId&page=PageNumber&limit=12&os=ios";
+    static constexpr const char* kComicIdWord = "ComicId";
 
     using BannerList = LKBannerView::BannerList;
 
@@ -79,7 +81,9 @@ public:
     void collectionViewReloadDataDispatchAsync();
     void searchButtonClick(ui::Control& sender);
     void pushComicDetailControllerWithComicModel(const std::shared_ptr<LKComicModel>& model);
-    void pushComicListControllerWithTitle(const std::string& title, const std::string& urlString);
+    // `value`: a word of the template and the text that fills it, when the list has one.
+    void pushComicListControllerWithTitle(const std::string& title, const std::string& urlString,
+                                          std::pair<std::string, std::string> value = {});
 
     // The banner's height: 0.6 of the screen's width.
     static double bannerHeight();

@@ -40,9 +40,13 @@ void LKSearchViewController::initUI()
     view()->addSubview(m_searchBar);
 }
 
-std::string LKSearchViewController::searchURL(const std::string& query)
+std::shared_ptr<LKComicListController> LKSearchViewController::resultListForQuery(const std::string& query)
 {
-    return LKServerAddress::urlWithPath(foundation::fillTemplate(kSearchTemplate, {{"CartoonName", query}}));
+    auto list = std::make_shared<LKComicListController>("LKComicListController");
+    list->setNavTitle(query);
+    list->setComicListUrl(LKServerAddress::urlWithPath(kSearchTemplate));
+    list->setComicListValue(kQueryWord, query);
+    return list;
 }
 
 void LKSearchViewController::logText(const std::string& text) { foundation::Log::line("textDidChange：" + text); }
@@ -63,9 +67,7 @@ void LKSearchViewController::searchBarSearchButtonClicked(ui::SearchBar& searchB
     std::string query = searchBar.text();
     foundation::Log::line("搜索按钮点击。。。");
     foundation::Log::line("----" + query);
-    auto list = std::make_shared<LKComicListController>("LKComicListController");
-    list->setNavTitle(query);
-    list->setComicListUrl(searchURL(query));
+    auto list = resultListForQuery(query);
     if (auto* navigation = navigationController()) navigation->pushViewController(list, true);
     searchBar.resignFirstResponder();
 }

@@ -4,6 +4,9 @@
 #include "platform/ui/SearchBar.h"
 
 #include <memory>
+#include <string>
+
+class LKComicListController;
 
 // Search by comic name or author: a search bar under the navigation view; the search key
 // opens the comic list on the server's search endpoint, titled with the query as typed.
@@ -12,6 +15,7 @@ public:
     static constexpr const char* kNibName = "LKSearchViewController";
     static constexpr const char* kSearchTemplate =
         "/api/mh/getSearchCartoon.php?key=CartoonName&page=0&limit=12&os=ios";
+    static constexpr const char* kQueryWord = "CartoonName";
     static constexpr double kSearchBarTop = 70;
     static constexpr double kSearchBarHeight = 40;
 
@@ -30,8 +34,9 @@ public:
     void searchBarSearchButtonClicked(ui::SearchBar& searchBar) override;
     void searchBarCancelButtonClicked(ui::SearchBar& searchBar) override;
 
-    // The list URL for a query: the query encoded once as a UTF-8 query value.
-    static std::string searchURL(const std::string& query);
+    // The list of results for a query, titled by it; the list puts the query into its URL
+    // encoded once as a UTF-8 query value.
+    static std::shared_ptr<LKComicListController> resultListForQuery(const std::string& query);
 
 private:
     static void logText(const std::string& text);

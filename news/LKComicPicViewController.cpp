@@ -71,7 +71,7 @@ void LKComicPicViewController::initUI()
 void LKComicPicViewController::getPicData()
 {
     std::string url = LKServerAddress::urlWithPath(
-        foundation::replaceAll(kWallpaperTemplate, kPageNumberWord, std::to_string(m_pageNumber)));
+        foundation::fillTemplate(kWallpaperTemplate, {{kPageNumberWord, std::to_string(m_pageNumber)}}));
     // The screen lives until its request has answered.
     auto self = sharedAs<LKComicPicViewController>();
     LKHttpRequest::getDataWithURL(

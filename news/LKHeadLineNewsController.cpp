@@ -46,8 +46,7 @@ void LKHeadLineNewsController::viewDidLoad()
 std::string LKHeadLineNewsController::articleURL(const std::string& articleHost, const std::string& newsId)
 {
     // Escaped as one path segment, an id cannot move the request to another path or query.
-    return articleHost + foundation::replaceAll(kArticlePathTemplate, kNewsIdWord,
-                                                foundation::percentEncodeQueryValue(newsId));
+    return articleHost + foundation::fillTemplate(kArticlePathTemplate, {{kNewsIdWord, newsId}});
 }
 
 void LKHeadLineNewsController::loadFromURL()

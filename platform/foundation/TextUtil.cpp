@@ -28,17 +28,6 @@ std::int64_t integerValue(std::string_view text)
     return value;
 }
 
-std::string replaceAll(std::string text, std::string_view word, std::string_view with)
-{
-    if (word.empty()) return text;
-    std::size_t pos = 0;
-    while ((pos = text.find(word, pos)) != std::string::npos) {
-        text.replace(pos, word.size(), with);
-        pos += with.size();
-    }
-    return text;
-}
-
 std::string percentEncodeQueryValue(std::string_view value)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";

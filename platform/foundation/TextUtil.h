@@ -13,9 +13,6 @@ namespace foundation {
 // is none; saturates instead of overflowing.
 std::int64_t integerValue(std::string_view text);
 
-// Replaces every occurrence of `word` in `text`.
-std::string replaceAll(std::string text, std::string_view word, std::string_view with);
-
 // Percent-encodes one query value (RFC 3986): A-Z a-z 0-9 - . _ ~ stay, every other UTF-8
 // byte becomes %XX with upper-case hex digits.
 std::string percentEncodeQueryValue(std::string_view value);

@@ -68,8 +68,8 @@ TEST_F(HomeNavigationTest, ACategoryOpensItsListWithTheIdFilledIn)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(rippleRunning());
     EXPECT_EQ(list->navTitle(), category.name);
-    EXPECT_EQ(list->comicListUrl(), base() + "/api/mh/getClassificationCartoon.php?id=" + std::to_string(category.id) +
-                                         "&page=PageNumber&limit=12&os=ios");
+    EXPECT_EQ(list->comicListPageUrl(), base() + "/api/mh/getClassificationCartoon.php?id=" +
+                                             std::to_string(category.id) + "&page=0&limit=12&os=ios");
 }
 
 TEST_F(HomeNavigationTest, AComicOpensItsDetailWithTheVeryRecordOfTheCell)
@@ -131,7 +131,7 @@ TEST_F(HomeNavigationTest, SearchingOpensTheListOnTheEncodedQuery)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->navTitle(), "漫画");
     std::string expected = base() + "/api/mh/getSearchCartoon.php?key=%E6%BC%AB%E7%94%BB&page=0&limit=12&os=ios";
-    EXPECT_EQ(list->comicListUrl(), expected);
+    EXPECT_EQ(list->comicListPageUrl(), expected);
     EXPECT_FALSE(window->isKeyboardVisible());
     EXPECT_EQ(bar->text(), "漫画");
     // The list asks the server with the key encoded once.
@@ -162,7 +162,7 @@ TEST_F(HomeNavigationTest, SearchingOpensTheListOnTheEncodedQuery)
     auto* second = dynamic_cast<LKComicListController*>(top());
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, list);
-    EXPECT_EQ(second->comicListUrl(), expected);
+    EXPECT_EQ(second->comicListPageUrl(), expected);
 }
 
 TEST_F(HomeNavigationTest, CancelKeepsTheTextAndHidesTheKeyboardAndTheButton)
@@ -197,9 +197,13 @@ TEST_F(HomeNavigationTest, AQueryIsEncodedOnceAsOneQueryValue)
         std::string query;
         std::string key;
     };
+    // Words of the list's template inside a query stay as typed.
     for (const Case& c : {Case{"cloud blade", "cloud%20blade"}, Case{"a&b=c#", "a%26b%3Dc%23"}, Case{"abc123", "abc123"},
-                          Case{"50%", "50%25"}, Case{"", ""}, Case{"CartoonName", "CartoonName"}}) {
-        EXPECT_EQ(LKSearchViewController::searchURL(c.query),
+                          Case{"50%", "50%25"}, Case{"", ""}, Case{"CartoonName", "CartoonName"},
+                          Case{"PageNumber", "PageNumber"}, Case{"xPageNumber", "xPageNumber"}}) {
+        auto list = LKSearchViewController::resultListForQuery(c.query);
+        EXPECT_EQ(list->navTitle(), c.query);
+        EXPECT_EQ(list->comicListPageUrl(),
                   base() + "/api/mh/getSearchCartoon.php?key=" + c.key + "&page=0&limit=12&os=ios")
             << c.query;
     }

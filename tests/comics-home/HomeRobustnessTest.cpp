@@ -10,6 +10,7 @@ using hometest::HomeScreenTest;
 namespace {
 
 const std::string kHomePath = "/api/mh/getCartoonHomePage.php";
+const std::string kClassificationPath = "/api/mh/getClassificationCartoon.php";
 
 class HomeRobustnessTest : public HomeScreenTest {
 protected:
@@ -191,7 +192,8 @@ TEST_F(HomeRobustnessTest, AShorterAnswerBeforeTheQueuedReloadGivesEmptyCellsAnd
 
 TEST_F(HomeRobustnessTest, CategoryIdsFromTheServerStayInsideTheirQueryValue)
 {
-    nlohmann::json categories = {hometest::categoryJSON("1&page=9#", "坏"), hometest::categoryJSON("7", "七")};
+    nlohmann::json categories = {hometest::categoryJSON("1&page=9#", "坏"), hometest::categoryJSON("7", "七"),
+                                 hometest::categoryJSON("xPageNumber", "词")};
     serveHomePage(hometest::homePageJSON(0, categories));
     openHome();
     waitForHomePage();
@@ -200,13 +202,19 @@ TEST_F(HomeRobustnessTest, CategoryIdsFromTheServerStayInsideTheirQueryValue)
         std::string title;
         std::string id;
     };
-    for (const Case& c : {Case{0, "坏", "1%26page%3D9%23"}, Case{1, "七", "7"}}) {
+    // An id that spells a word of the template is not filled in a second time.
+    for (const Case& c : {Case{0, "坏", "1%26page%3D9%23"}, Case{1, "七", "7"}, Case{2, "词", "xPageNumber"}}) {
         tap(itemCenter({3, c.item}));
         auto* list = dynamic_cast<LKComicListController*>(top());
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->navTitle(), c.title);
-        EXPECT_EQ(list->comicListUrl(), server.baseURL() + "/api/mh/getClassificationCartoon.php?id=" + c.id +
-                                            "&page=PageNumber&limit=12&os=ios");
+        EXPECT_EQ(list->comicListPageUrl(), server.baseURL() + "/api/mh/getClassificationCartoon.php?id=" + c.id +
+                                                "&page=0&limit=12&os=ios");
+        ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+            [&] { return server.lastTarget(kClassificationPath).find("id=" + c.id + "&") != std::string::npos; },
+            hometest::kIoTimeout));
+        EXPECT_EQ(server.lastTarget(kClassificationPath),
+                  kClassificationPath + "?id=" + c.id + "&page=0&limit=12&os=ios");
         navigation->popToRootViewController(false);
         advance(1.0);
     }

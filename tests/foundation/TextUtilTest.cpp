@@ -54,12 +54,6 @@ TEST(TextUtilTest, FillTemplateReplacesEveryPlaceholderOnceAndNeverInsideInserte
     EXPECT_EQ(fillTemplate("/x.php?id=ComicId&page=0", {{"ComicId", "1&page=9#"}}), "/x.php?id=1%26page%3D9%23&page=0");
 }
 
-TEST(TextUtilTest, ReplaceAll)
-{
-    EXPECT_EQ(replaceAll("PageNumber-PageNumber", "PageNumber", "0"), "0-0");
-    EXPECT_EQ(replaceAll("abc", "", "x"), "abc");
-}
-
 TEST(TextUtilTest, Utf8Validity)
 {
     EXPECT_TRUE(isValidUtf8("漫画 abc"));
