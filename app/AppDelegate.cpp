@@ -3,10 +3,15 @@
 #include "app/LKTabBarController.h"
 #include "app/MainStoryboard.h"
 #include "app/ViewController.h"
+#include "data/LKHttpRequest.h"
 #include "data/LKImageURLCache.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/SocialAccountStore.h"
 #include "platform/kit/SocialKit.h"
+#include "platform/kit/WebImageDiskCache.h"
 #include "platform/net/URLCache.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -16,6 +21,7 @@ AppDelegate* AppDelegate::shared() { return ui::Application::shared().delegateAs
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const LaunchOptions&)
 {
+    removeStaleTemporaryFiles();
     m_window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     // Only whether the key holds a value counts, never what the value is.
     if (foundation::UserDefaults::standard().stringForKey(kFirstLoadingKey)) {
@@ -28,6 +34,19 @@ bool AppDelegate::didFinishLaunching(ui::Application&, const LaunchOptions&)
     net::URLCache::setShared(LKImageURLCache::standardURLCache());
     registerSocialKit();
     return true;
+}
+
+void AppDelegate::removeStaleTemporaryFiles()
+{
+    // A kill in the middle of an atomic write leaves its temporary file beside the target, and
+    // nothing else ever removes it. The image URL cache clears its own when it first reads
+    // its folder.
+    for (const auto& folder : {foundation::Sandbox::preferencesDirectory(),
+                               foundation::Sandbox::cachesDirectory() / LKHttpRequest::kDataCacheFolder,
+                               kit::SocialAccountStore::filePath().parent_path(),
+                               kit::WebImageDiskCache().directory()}) {
+        foundation::removeStaleTemporaries(folder);
+    }
 }
 
 void AppDelegate::registerSocialKit()

@@ -46,6 +46,7 @@ public:
 
 private:
     void registerSocialKit();
+    static void removeStaleTemporaryFiles();
 
     std::shared_ptr<ui::Window> m_window;
     bool m_allowRotation = false;

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 
@@ -80,6 +83,43 @@ std::error_code writeNewFileAtomically(const fs::path& path, std::string_view by
     std::error_code error = result == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
     ::unlink(temp->c_str());
     return error;
+}
+
+std::optional<long> atomicWriteTemporaryOwner(std::string_view fileName)
+{
+    static constexpr std::string_view kMarker = ".tmp.";
+    auto marker = fileName.rfind(kMarker);
+    if (marker == std::string_view::npos || marker == 0) return std::nullopt;
+    std::string_view numbers = fileName.substr(marker + kMarker.size());
+    auto dot = numbers.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    auto allDigits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    std::string_view pid = numbers.substr(0, dot);
+    if (!allDigits(pid) || !allDigits(numbers.substr(dot + 1))) return std::nullopt;
+    long owner = 0;
+    auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), owner);
+    if (error != std::errc() || end != pid.data() + pid.size()) return std::nullopt;
+    return owner;
+}
+
+std::size_t removeStaleTemporaries(const fs::path& dir)
+{
+    auto isRunning = [](long pid) {
+        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+        if (pid == static_cast<long>(::getpid())) return true;
+        return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    };
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        auto owner = atomicWriteTemporaryOwner(it->path().filename().string());
+        std::error_code itemError;
+        if (!owner || isRunning(*owner) || !it->is_regular_file(itemError)) continue;
+        if (fs::remove(it->path(), itemError)) ++removed;
+    }
+    return removed;
 }
 
 std::uint64_t directorySize(const fs::path& dir)

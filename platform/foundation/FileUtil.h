@@ -20,6 +20,13 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // answer is std::errc::file_exists. Returns the error of a write that failed (nothing is left
 // behind), or no error.
 std::error_code writeNewFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Whether a file name is that of a temporary file the atomic writes above make beside their
+// target: "<name>.tmp.<process id>.<counter>". Gives the process id when it is.
+std::optional<long> atomicWriteTemporaryOwner(std::string_view fileName);
+// Removes from a folder (not below it) the temporary files of atomic writes that a process no
+// longer running left behind, killed mid-write; those of live processes stay. Answers how many
+// went.
+std::size_t removeStaleTemporaries(const std::filesystem::path& dir);
 // Total size in bytes of the regular files below a folder (0 when it is missing).
 std::uint64_t directorySize(const std::filesystem::path& dir);
 // Every entry below a folder, files and folders alike, as paths relative to it, in the order the

@@ -2,12 +2,15 @@
 
 #include "app/LaunchScreenViewController.h"
 #include "app/ViewController.h"
+#include "data/LKHttpRequest.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -286,4 +289,26 @@ TEST_F(StartUpTest, TheSocialKitGetsTheSettingsAndNoSecretIsEverLogged)
          {"sk-ShareAppKey-7f3a91", "qqkey-Zx81-secret", "wcsecret-Q9w8e7r6", "wbsecret-M1n2b3v4"}) {
         EXPECT_FALSE(log.contains(secret)) << secret << " appeared in the log:\n" << log.text();
     }
+}
+
+TEST_F(StartUpTest, TemporariesThatKilledWritesLeftAreRemovedAndTheDefaultsStillRead)
+{
+    foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, "NotFirstLoading");
+    auto defaultsFile = foundation::UserDefaults::standard().filePath();
+    auto cacheFolder = std::filesystem::path(LKHttpRequest::getDataCachePath());
+    // As a process killed mid-write leaves them: its id is gone, the text cut short.
+    const std::vector<std::filesystem::path> stale = {
+        defaultsFile.string() + ".tmp.99999999.0",
+        cacheFolder / "0123456789abcdef0123456789abcdef.tmp.99999999.4",
+    };
+    for (const auto& file : stale) std::ofstream(file) << "{\"cut";
+    auto keptCopy = cacheFolder / "0123456789abcdef0123456789abcdef";
+    std::ofstream(keptCopy) << "[]";
+    foundation::UserDefaults::standard().reload();
+
+    launch();
+    for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(keptCopy));
+    EXPECT_TRUE(std::filesystem::exists(defaultsFile));
+    EXPECT_TRUE(launchScreen()) << "the defaults read as written";
 }

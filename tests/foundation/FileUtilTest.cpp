@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace foundation;
 
@@ -84,4 +85,34 @@ TEST(FileUtilTest, ListingStaysInsideTheFolderAndSizesCountRegularFilesOnly)
     EXPECT_EQ(regularFileSize(dir / "link"), 0u) << "a link is not followed";
     EXPECT_EQ(regularFileSize(dir / "sub"), 0u);
     EXPECT_EQ(regularFileSize(dir / "gone"), 0u);
+}
+
+TEST(FileUtilTest, OnlyTemporariesOfAtomicWritesWhoseWriterIsGoneAreRemoved)
+{
+    testsupport::TempHome home;
+    // No process ever has an id past the kernel's limit of 2^22; this one is running.
+    const std::string gone = "99999999";
+    const std::string running = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"com.lumeko.comic.json.tmp." + gone + ".0", true},
+        {"0123456789abcdef0123456789abcdef.tmp." + gone + ".17", true},
+        {"com.lumeko.comic.json.tmp." + running + ".3", false},
+        {"com.lumeko.comic.json", false},
+        {"notes.tmp", false},
+        {"a.tmp.x.1", false},
+        {"a.tmp." + gone + ".", false},
+        {"a.tmp." + gone + ".1.bak", false},
+        {".tmp." + gone + ".1", false},
+    };
+    for (const auto& c : cases) std::ofstream(home.path() / c.name) << "x";
+    std::filesystem::create_directory(home.path() / ("folder.tmp." + gone + ".1"));
+
+    EXPECT_EQ(removeStaleTemporaries(home.path()), 2u);
+    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(home.path() / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(home.path() / ("folder.tmp." + gone + ".1"))) << "folders are not the writers'";
+    EXPECT_EQ(removeStaleTemporaries(home.path() / "missing"), 0u);
 }
