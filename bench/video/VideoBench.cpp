@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -73,29 +75,63 @@ void BM_FrameDecodedToPainted(benchmark::State& state)
 }
 BENCHMARK(BM_FrameDecodedToPainted)->Iterations(48)->Unit(benchmark::kMillisecond);
 
-// CPU seconds the whole process spends per wall second while the player is paused.
+// How often the process's threads were put on a CPU since they started (Linux's scheduler
+// statistics), summed over all of them: each wake-up of a thread counts one.
+long threadRuns()
+{
+    long runs = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream stats(task.path() / "schedstat");
+        long onCpu = 0, waiting = 0, slices = 0;
+        if (stats >> onCpu >> waiting >> slices) runs += slices;
+    }
+    return runs;
+}
+
+double wallSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The main thread as the window host keeps it while nothing changes on screen: asleep until a
+// task is posted or a timer falls due, never polling.
+void idleFor(double seconds)
+{
+    double end = wallSeconds() + seconds;
+    for (double left = seconds; left > 0; left = end - wallSeconds()) foundation::RunLoop::main().runOnce(left);
+}
+
+// What the whole process spends per wall second while the player is paused: CPU seconds, thread
+// wake-ups (mpv's threads included), and changes to the view tree that a window would redraw.
 void BM_PausedPlayerIdleCpu(benchmark::State& state)
 {
     PlayerScreen screen;
     if (!screen.playing) return state.SkipWithError("the clip does not play (ffmpeg or libmpv missing)");
     screen.player->pause();
     foundation::RunLoop::main().runUntil([&] { return !screen.player->isPlaying(); }, kWaitLimit);
-    foundation::RunLoop::main().runUntil([] { return false; }, 0.3);
-    double cpu = 0;
-    double wall = 0;
+    // Frames already on their way when the pause landed, and the control bar's hiding.
+    idleFor(kit::VideoPlayerView::kControlBarHideDelay + 0.5);
+    double cpu = 0, wall = 0;
+    long runs = 0;
+    std::uint64_t redraws = 0;
     for (auto _ : state) {
-        double start = processSeconds();
-        timespec from{};
-        clock_gettime(CLOCK_MONOTONIC, &from);
-        foundation::RunLoop::main().runUntil([] { return false; }, 1.0);
-        timespec to{};
-        clock_gettime(CLOCK_MONOTONIC, &to);
-        cpu += processSeconds() - start;
-        wall += static_cast<double>(to.tv_sec - from.tv_sec) + static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-9;
+        double cpuStart = processSeconds(), wallStart = wallSeconds();
+        long runsStart = threadRuns();
+        std::uint64_t generation = ui::View::displayGeneration();
+        idleFor(1.0);
+        redraws += ui::View::displayGeneration() - generation;
+        runs += threadRuns() - runsStart;
+        cpu += processSeconds() - cpuStart;
+        wall += wallSeconds() - wallStart;
     }
     state.counters["cpu_per_wall_second"] = wall > 0 ? cpu / wall : 0;
+    state.counters["thread_wakeups_per_second"] = wall > 0 ? static_cast<double>(runs) / wall : 0;
+    state.counters["redraws_per_second"] = wall > 0 ? static_cast<double>(redraws) / wall : 0;
 }
-BENCHMARK(BM_PausedPlayerIdleCpu)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PausedPlayerIdleCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
