@@ -3,9 +3,9 @@
 # content server, with the pictures folder in a temporary folder: a wallpaper opens full screen
 # and is saved twice after access is allowed. Both saves must be image files in the album folder
 # "漫画壁纸" that the app's own decoder reads as pictures, and nothing else may be written there.
-#   wallpaper-road-test.sh DRIVER IMAGE_CHECK CONTENT_SERVER SCRIPT_FOLDER SCREENSHOT_FOLDER
+#   wallpaper-road-test.sh DRIVER CONTENT_SERVER SCRIPT_FOLDER SCREENSHOT_FOLDER IMAGE_CHECK
 set -euo pipefail
-driver=$1 image_check=$2 server=$3 scripts=$4 out=$5
+driver=$1 server=$2 scripts=$3 out=$4 image_check=$5
 source "$(dirname "$0")/content-server.sh"
 make_temp_dir home wallpaper
 make_temp_dir pictures pictures

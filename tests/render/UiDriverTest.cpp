@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using namespace rendertest;
@@ -76,13 +77,15 @@ protected:
         RenderTest::TearDown();
     }
 
-    int runScript(const std::string& name, const std::string& text)
+    int runScript(const std::string& name, const std::string& text, std::vector<std::string> options = {})
     {
         std::filesystem::path path = m_home.path() / name;
         std::ofstream(path) << text;
-        std::string out = "--out=" + (artifactsDir() / "driver").string();
+        std::string out = "--out=" + outputDir().string();
         std::string home = "--home=" + m_home.path().string();
-        std::vector<std::string> args{"lumeko-ui-driver", out, home, path.string()};
+        std::vector<std::string> args{"lumeko-ui-driver", out, home};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(path.string());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         std::ostringstream errors;
@@ -102,11 +105,15 @@ protected:
         std::cerr.rdbuf(oldErr);
         std::cout.rdbuf(oldOut);
         m_errors = errors.str();
+        m_progress = progress.str();
         return result;
     }
 
+    static std::filesystem::path outputDir() { return artifactsDir() / "driver"; }
+
     testsupport::TempHome m_home;
     std::string m_errors;
+    std::string m_progress;
     // How many more idle checks the app's own work stays busy for.
     int m_busyFor = 0;
     // Runs right after the app launched.
@@ -191,7 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStepCase{"typingWithoutAField", "type \"abc\"\n", 1, "steps.txt:1: no field is being edited"},
         FailingStepCase{"backAtTheRoot", "back\n", 1, "steps.txt:1: there is no screen to go back from"},
         FailingStepCase{"textStillShown", "expect-not \"第 1 话\"\n", 1, "steps.txt:1: \"第 1 话\" is on screen"},
-        FailingStepCase{"badNetworkWord", "network 5g\n", 1, "steps.txt:1: unknown network status"}),
+        FailingStepCase{"badNetworkWord", "network 5g\n", 1, "steps.txt:1: unknown network status"},
+        FailingStepCase{"textThatNeverShows", "wait-for \"不存在\" 0.05\n", 1, "steps.txt:1: \"不存在\" did not show within"},
+        FailingStepCase{"plainAreaIsNoPicture", "wait-idle\nexpect-picture 0 0 375 20\n", 1, "steps.txt:2: the area shows no picture"},
+        FailingStepCase{"monkeyWithoutEvents", "monkey\n", 1, "steps.txt:1: needs EVENTS"},
+        FailingStepCase{"monkeyWithABadSeed", "monkey 10 -1\n", 1, "steps.txt:1: SEED must be"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiDriverProgramTest, WaitIdleWaitsForTheAppsOwnWorkAndGivesUpAtItsBound)
@@ -285,4 +296,58 @@ TEST_F(UiDriverPinchTest, PinchZoomsInAndOutAndRejectsBadDistances)
     EXPECT_EQ(run("pinch 187 333 0 100\n"), "the distances must be above 0");
     EXPECT_EQ(run("pinch 187 333 a 100\n"), "the centre and distances must be numbers");
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.0);
+}
+
+TEST_F(UiDriverProgramTest, WaitForRunsUntilTheTextShows)
+{
+    EXPECT_EQ(runScript("wait-for.txt", "wait-for \"漫画列表\" 5\n"), 0) << m_errors;
+}
+
+namespace {
+
+std::string readLog(std::uint64_t seed)
+{
+    std::ifstream in(artifactsDir() / "driver" / ("monkey-" + std::to_string(seed) + ".uidriver"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST_F(UiDriverProgramTest, TheMonkeyRepeatsItsEventsForASeedAndLogsThemAsScriptSteps)
+{
+    ASSERT_EQ(runScript("monkey.txt", "wait-idle\nmonkey 250 7\n"), 0) << m_errors;
+    EXPECT_NE(m_progress.find("monkey: seed 7, 250 events"), std::string::npos) << m_progress;
+    std::string first = readLog(7);
+    auto steps = Script::parse(first, nullptr);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->steps().size(), 250u);
+    std::set<std::string> commands;
+    for (const auto& step : steps->steps()) commands.insert(step.command);
+    for (const char* kind : {"tap", "drag", "longpress", "back", "network", "rotate", "advance", "wait-idle"}) {
+        EXPECT_TRUE(commands.count(kind)) << kind;
+    }
+
+    ASSERT_EQ(runScript("monkey.txt", "wait-idle\nmonkey 250 7\n"), 0) << m_errors;
+    EXPECT_EQ(readLog(7), first);
+    // Given by hand, the seed and the count replace the script's.
+    ASSERT_EQ(runScript("monkey.txt", "wait-idle\nmonkey 250 7\n", {"--monkey-seed=8", "--monkey-events=50"}), 0) << m_errors;
+    auto other = Script::parse(readLog(8), nullptr);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->steps().size(), 50u);
+    EXPECT_NE(readLog(8), first.substr(0, readLog(8).size()));
+}
+
+TEST_F(UiDriverProgramTest, AMonkeyThatMeetsAHangNamesItsSeedEventAndLog)
+{
+    m_busyFor = 1 << 30;
+    EXPECT_EQ(runScript("monkey-hang.txt", "monkey 20 11\n", {"--idle-timeout=0.05"}), 1);
+    EXPECT_NE(m_errors.find("monkey-hang.txt:1: the monkey with seed 11 failed at event 1 "), std::string::npos) << m_errors;
+    EXPECT_NE(m_errors.find("monkey-11.uidriver"), std::string::npos) << m_errors;
+    EXPECT_NE(m_errors.find("--monkey-seed=11"), std::string::npos) << m_errors;
+    // The log ends at the event that failed.
+    auto logged = Script::parse(readLog(11), nullptr);
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(logged->steps().size(), 1u);
 }

@@ -20,7 +20,8 @@ namespace {
 void printUsage(const char* program)
 {
     std::cerr << "usage: " << program
-              << " [--out=DIR] [--real-clock] [--idle-timeout=S] [--key=value ...] SCRIPT\n\ncommands:\n";
+              << " [--out=DIR] [--real-clock] [--idle-timeout=S] [--monkey-seed=N] [--monkey-events=N] [--key=value ...]"
+                 " SCRIPT\n\ncommands:\n";
     for (const auto& [syntax, meaning] : UiDriver::commandHelp()) std::cerr << "  " << syntax << "\n      " << meaning << "\n";
 }
 
@@ -43,6 +44,10 @@ Arguments parseArguments(int argc, char** argv)
             parsed.realClock = true;
         } else if (arg.rfind("--idle-timeout=", 0) == 0) {
             parsed.options.idleTimeout = std::atof(arg.c_str() + 15);
+        } else if (arg.rfind("--monkey-seed=", 0) == 0) {
+            parsed.options.monkeySeed = std::strtoull(arg.c_str() + 14, nullptr, 10);
+        } else if (arg.rfind("--monkey-events=", 0) == 0) {
+            parsed.options.monkeyEvents = std::strtol(arg.c_str() + 16, nullptr, 10);
         } else if (arg == "--help" || arg == "-h") {
             parsed.ok = false;
         } else {

@@ -18,6 +18,8 @@ using AppLauncher = std::function<std::shared_ptr<void>(UiDriver& driver)>;
 //   --out=DIR            where screenshots go (default: the current folder)
 //   --real-clock         run on the real clock instead of the manual one
 //   --idle-timeout=S     the bound of wait-idle (default 10 s)
+//   --monkey-seed=N      the seed of every monkey step (replays a run that failed)
+//   --monkey-events=N    the number of events of every monkey step
 //   --key=value          any setting of the app (--home=DIR, --serverBaseURL=URL, ...)
 // Returns 0 when the script passed, 1 when a step failed, 2 for a usage or script error.
 int runDriverMain(int argc, char** argv, const AppLauncher& launch);

@@ -10,13 +10,17 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "tools/ui-driver/Monkey.h"
 #include "tools/ui-driver/PictureCheck.h"
 #include "tools/ui-driver/ScreenReader.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <random>
 
 namespace uidriver {
 
@@ -52,6 +56,13 @@ bool hasMotion(const ui::View& view)
         if (hasMotion(*sub)) return true;
     }
     return false;
+}
+
+template <typename Integer>
+bool parseInteger(const std::string& text, Integer& value)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 double realNow()
@@ -93,6 +104,7 @@ const std::vector<std::pair<std::string, std::string>>& UiDriver::commandHelp()
         {"expect \"text\"", "fail unless a visible text contains \"text\""},
         {"expect-not \"text\"", "fail if a visible text contains \"text\""},
         {"expect-picture X Y WIDTH HEIGHT", "fail unless the area shows a picture (not blank, flat or a plain pattern)"},
+        {"monkey EVENTS [SEED]", "random taps, drags, pinches, back, typing, network flips, turns and waits from SEED (random unless given)"},
     };
     return help;
 }
@@ -116,6 +128,7 @@ const std::map<std::string, UiDriver::Command>& UiDriver::commands()
         {"expect", &UiDriver::expect},
         {"expect-not", &UiDriver::expectNot},
         {"expect-picture", &UiDriver::expectPicture},
+        {"monkey", &UiDriver::monkey},
     };
     return table;
 }
@@ -132,6 +145,7 @@ const ScriptStep* UiDriver::firstUnknownStep(const Script& script)
 
 int UiDriver::run(const Script& script, std::ostream& errors, std::ostream* progress)
 {
+    m_progress = progress;
     for (const auto& step : script.steps()) {
         if (progress) *progress << script.name() << ":" << step.line << ": " << step.text << "\n" << std::flush;
         std::string failure = runStep(step);
@@ -170,6 +184,7 @@ void UiDriver::settle()
 void UiDriver::pass(double seconds)
 {
     if (loop().clock().isManual()) {
+        if (m_stagedTime) return advanceInStages(seconds);
         loop().advance(seconds);
     } else if (seconds > 0) {
         loop().runUntil([] { return false; }, seconds);
@@ -178,16 +193,44 @@ void UiDriver::pass(double seconds)
     }
 }
 
+void UiDriver::advanceInStages(double seconds)
+{
+    double target = loop().now() + std::max(seconds, 0.0);
+    for (;;) {
+        waitForBackgroundWork(m_options.idleTimeout);
+        double next = loop().nextDeadline();
+        if (next < 0 || next > target) break;
+        loop().advance(std::max(next - loop().now(), 0.0));
+    }
+    loop().advance(std::max(target - loop().now(), 0.0));
+    waitForBackgroundWork(m_options.idleTimeout);
+}
+
+bool UiDriver::hasBackgroundWork() const
+{
+    bool busy = !foundation::GlobalQueue::shared().isIdle() || net::HttpClient::pendingCountInProcess() > 0;
+    for (const auto& check : m_busyChecks) busy = busy || check();
+    return busy;
+}
+
 bool UiDriver::isBusy(bool& moving)
 {
     bool ran = loop().runPending();
     ui::Window::layoutAllWindows();
     moving = false;
     for (ui::Window* w : ui::Window::allWindows()) moving = moving || hasMotion(*w);
-    bool busy = ran || moving || !foundation::GlobalQueue::shared().isIdle() ||
-                net::HttpClient::pendingCountInProcess() > 0;
-    for (const auto& check : m_busyChecks) busy = busy || check();
-    return busy;
+    return ran || moving || hasBackgroundWork();
+}
+
+bool UiDriver::waitForBackgroundWork(double bound)
+{
+    double realDeadline = realNow() + bound;
+    for (;;) {
+        bool ran = loop().runPending();
+        if (!ran && !hasBackgroundWork()) return true;
+        if (realNow() > realDeadline) return false;
+        loop().runOnce(kPollInterval);
+    }
 }
 
 bool UiDriver::waitIdle(double bound)
@@ -426,6 +469,25 @@ std::string UiDriver::expectPicture(const ScriptStep& step)
     std::size_t colours = PictureCheck::distinctColours(*image, area, PictureCheck::kMinPictureColours);
     if (colours >= PictureCheck::kMinPictureColours) return {};
     return "the area shows no picture (" + std::to_string(colours) + " colours)";
+}
+
+std::string UiDriver::monkey(const ScriptStep& step)
+{
+    long events = 0;
+    std::uint64_t seed = std::random_device()();
+    if (step.args.empty() || step.args.size() > 2) return "needs EVENTS and may have SEED";
+    if (!parseInteger(step.args[0], events) || events < 0) return "EVENTS must be a whole number >= 0";
+    if (step.args.size() == 2 && !parseInteger(step.args[1], seed)) return "SEED must be a whole number >= 0";
+    events = m_options.monkeyEvents.value_or(events);
+    seed = m_options.monkeySeed.value_or(seed);
+    std::string name = "monkey-" + std::to_string(seed) + ".uidriver";
+    std::filesystem::path logPath = m_options.outputDir / name;
+    std::ofstream log(logPath);
+    if (m_progress) *m_progress << "monkey: seed " << seed << ", " << events << " events, steps in " << logPath.string() << "\n" << std::flush;
+    std::string failure = Monkey(*this, seed).run(events, log ? &log : nullptr);
+    if (failure.empty()) return {};
+    return "the monkey with seed " + std::to_string(seed) + " failed at " + failure + " (its steps are in " +
+           logPath.string() + "; the same seed replays them: --monkey-seed=" + std::to_string(seed) + ")";
 }
 
 } // namespace uidriver

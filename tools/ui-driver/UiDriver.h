@@ -4,10 +4,12 @@
 #include "platform/ui/Geometry.h"
 #include "tools/ui-driver/Script.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct DriverOptions {
     // The longest a wait for idle may take, in seconds (real time, and clock time moved).
     double idleTimeout = 10;
     double screenshotScale = 2;
+    // Given by hand, these replace every monkey step's seed and number of events.
+    std::optional<std::uint64_t> monkeySeed;
+    std::optional<long> monkeyEvents;
 };
 
 // Uses the app as a person would, from a script, against the key window: touches go through
@@ -50,6 +55,15 @@ public:
     // Runs the app until it is idle: no queued work, no background task or HTTP request
     // running, nothing moving on screen. False when that did not happen within `bound` seconds.
     bool waitIdle(double bound);
+    // Runs the app until no background task, HTTP request or other work of the busy checks is
+    // left and nothing is queued, without moving the clock: what moves on screen stays where it
+    // is. False when that did not happen within `bound` seconds of real time.
+    bool waitForBackgroundWork(double bound);
+    double idleTimeout() const { return m_options.idleTimeout; }
+    // On the manual clock, moves time from one timer or delayed call to the next and lets the
+    // background work each one started finish before the next falls due (bounded by the idle
+    // timeout), so that what arrives, arrives at the same moment of the clock on any machine.
+    void setStagedTime(bool staged) { m_stagedTime = staged; }
     // A further sign of work in progress that idle waits for (returns true while busy).
     void addBusyCheck(std::function<bool()> check) { m_busyChecks.push_back(std::move(check)); }
 
@@ -58,8 +72,10 @@ private:
     static const std::map<std::string, Command>& commands();
 
     ui::Window* window() const;
+    bool hasBackgroundWork() const;
     bool isBusy(bool& moving);
     void pass(double seconds);
+    void advanceInStages(double seconds);
     void settle();
     // Draws what the window shows after a step, as the person's eyes see it; a transition
     // that starts later moves away from this picture.
@@ -85,10 +101,13 @@ private:
     std::string expect(const ScriptStep& step);
     std::string expectNot(const ScriptStep& step);
     std::string expectPicture(const ScriptStep& step);
+    std::string monkey(const ScriptStep& step);
 
     DriverOptions m_options;
     std::vector<std::function<bool()>> m_busyChecks;
     render::FrameRenderer m_frames;
+    std::ostream* m_progress = nullptr;
+    bool m_stagedTime = false;
 };
 
 } // namespace uidriver
