@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -253,6 +254,51 @@ std::shared_ptr<ui::Image> LKComicDisplayController::cachedPage(const std::strin
     auto image = KVBWebCache::getImageWithKey(urlStr);
     if (image) m_decodedPages.store(urlStr, image);
     return image;
+}
+
+void LKComicDisplayController::scrollViewDidScroll(ui::ScrollView& scrollView)
+{
+    if (&scrollView == m_tableView.get()) decodePagesAroundViewport();
+}
+
+void LKComicDisplayController::decodePagesAroundViewport()
+{
+    auto visible = tableView()->indexPathsForVisibleRows();
+    if (visible.empty()) return;
+    auto [first, last] = std::minmax_element(visible.begin(), visible.end(),
+                                             [](const ui::IndexPath& a, const ui::IndexPath& b) { return a.row < b.row; });
+    int from = std::max(0, first->row - kPagesDecodedBehind);
+    int to = std::min(static_cast<int>(m_itemArrM.size()) - 1, last->row + kPagesDecodedAhead);
+    int pixelWidth = static_cast<int>(std::lround(screenBounds().width() * ui::Screen::main().scale()));
+    std::weak_ptr<LKComicDisplayController> weak = sharedAs<LKComicDisplayController>();
+    for (int row = from; row <= to; ++row) {
+        std::string urlStr = m_itemArrM[static_cast<std::size_t>(row)]->icon().value_or("");
+        auto decoded = m_decodedPages.image(urlStr);
+        if (urlStr.empty() || (decoded && decoded->pixelWidth() <= pixelWidth) ||
+            !m_pagesBeingDecoded.insert(urlStr).second)
+            continue;
+        KVBWebCache::decodeImageWithKey(urlStr, pixelWidth, ui::Screen::main().scale(),
+                                        [weak, urlStr](std::shared_ptr<ui::Image> image) {
+                                            if (auto self = weak.lock()) self->takeDecodedPage(urlStr, image);
+                                        });
+    }
+}
+
+void LKComicDisplayController::takeDecodedPage(const std::string& urlStr, const std::shared_ptr<ui::Image>& image)
+{
+    m_pagesBeingDecoded.erase(urlStr);
+    if (!image) return;
+    m_decodedPages.store(urlStr, image);
+    // A row in view showing the page at another size takes the new one; the aspect is the
+    // same, so nothing moves.
+    for (const auto& path : tableView()->indexPathsForVisibleRows()) {
+        if (path.row < 0 || static_cast<std::size_t>(path.row) >= m_itemArrM.size() ||
+            m_itemArrM[static_cast<std::size_t>(path.row)]->icon() != urlStr)
+            continue;
+        auto cell = std::dynamic_pointer_cast<LKDisplayCell>(tableView()->cellForRowAtIndexPath(path));
+        auto page = cell ? cell->iconImageView() : nullptr;
+        if (page && page->image() && page->image() != ui::Image::named(kPlaceholderName)) page->setImage(image);
+    }
 }
 
 double LKComicDisplayController::placeholderHeight() const

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace ui {
@@ -55,6 +56,9 @@ public:
     static constexpr double kScrollToTopDelay = 0.2;
     static constexpr double kDismissDelay = 0.5;
     static constexpr double kMessageDuration = 2.0;
+    // Rows before and after those in view whose pages are decoded ahead of the scroll.
+    static constexpr int kPagesDecodedBehind = 1;
+    static constexpr int kPagesDecodedAhead = 2;
     // About six decoded 800 x 1200 pages: the rows in view and their neighbours.
     static constexpr std::size_t kDecodedPagesCapacity = 24u * 1024 * 1024;
     // A page image of absurd proportions still gets a row a person can scroll past.
@@ -110,6 +114,11 @@ public:
                                                              const ui::IndexPath& indexPath) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView& scrollView) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+
+    // Decodes, off the main thread and at the size the strip shows them, the cached pages of
+    // the rows in view and of a few rows around them that are not decoded yet.
+    void decodePagesAroundViewport();
 
 private:
     // The chapter at `order`, when the record can open it: a name, a comic id and an order
@@ -118,6 +127,7 @@ private:
     void changeChapter(std::int64_t order);
     void showBoundaryMessage(const char* message);
     std::shared_ptr<ui::Image> cachedPage(const std::string& urlStr);
+    void takeDecodedPage(const std::string& urlStr, const std::shared_ptr<ui::Image>& image);
     double placeholderHeight() const;
     void queueReload();
     void makeTableView();
@@ -134,4 +144,5 @@ private:
     std::weak_ptr<ui::View> m_bottomView;
     std::map<std::string, std::string> m_reloadDic;
     kit::WebImageMemoryCache m_decodedPages{kDecodedPagesCapacity};
+    std::unordered_set<std::string> m_pagesBeingDecoded;
 };

@@ -1,12 +1,17 @@
 #include "data/KVBWebCache.h"
 
 #include "data/LKImageURLCache.h"
+#include "platform/foundation/GlobalQueue.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageResampler.h"
 #include "platform/ui/ImageView.h"
 #include "platform/kit/HttpTimeoutSettings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
@@ -127,6 +132,25 @@ std::shared_ptr<ui::Image> getImageWithKey(const std::string& urlStr)
     auto entry = LKImageURLCache::standardURLCache()->cachedResponseForRequest(net::URLRequest(urlStr));
     if (!entry) return nullptr;
     return ui::Image::fromData(entry->data());
+}
+
+void decodeImageWithKey(const std::string& urlStr, int pixelWidth, double scale, Completed decoded)
+{
+    auto entry = LKImageURLCache::standardURLCache()->cachedResponseForRequest(net::URLRequest(urlStr));
+    if (!entry) {
+        foundation::RunLoop::main().post([decoded = std::move(decoded)] { decoded(nullptr); });
+        return;
+    }
+    foundation::GlobalQueue::shared().async([entry, pixelWidth, scale, decoded = std::move(decoded)]() mutable {
+        std::shared_ptr<ui::Image> image = ui::Image::fromData(entry->data());
+        if (image && image->pixelWidth() > pixelWidth) {
+            double height = static_cast<double>(image->pixelHeight()) * pixelWidth / image->pixelWidth();
+            image = ui::ImageResampler::resampled(*image, pixelWidth, std::max(1, static_cast<int>(std::lround(height))),
+                                                  scale);
+        }
+        foundation::RunLoop::main().post(
+            [image = std::move(image), decoded = std::move(decoded)] { decoded(image); });
+    });
 }
 
 std::optional<std::string> getImageCachePath()

@@ -43,6 +43,12 @@ void downImageForUrlStr(ui::ImageView& view, const std::string& urlStr, Complete
 // The image decoded from the cached entry of that URL text, or nullptr.
 std::shared_ptr<ui::Image> getImageWithKey(const std::string& urlStr);
 
+// Decodes the cached entry of that URL text on the global queue, straight to `pixelWidth`
+// pixels wide (its height keeping the picture's aspect) at `scale` pixels a point, and hands
+// the image to `decoded` on the main thread: nullptr when nothing is cached or the bytes are
+// no picture. A picture narrower than `pixelWidth` keeps its size.
+void decodeImageWithKey(const std::string& urlStr, int pixelWidth, double scale, Completed decoded);
+
 // The image cache folder (caches/<bundle identifier>/LKImageURLCache) followed by "/" when it
 // exists, else nothing.
 std::optional<std::string> getImageCachePath();

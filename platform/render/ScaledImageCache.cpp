@@ -2,6 +2,7 @@
 
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageResampler.h"
 
 #include <iterator>
 
@@ -44,22 +45,11 @@ cairo_surface_t* ScaledImageCache::scaled(const std::shared_ptr<const ui::Image>
         }
         drop(found->second);
     }
-    SurfacePtr surface(cairo_image_surface_create(ImageSurface::formatOf(*image), width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    {
-        SurfacePtr source = ImageSurface::wrap(*image);
-        ContextPtr cr(cairo_create(surface.get()));
-        cairo_scale(cr.get(), static_cast<double>(width) / image->pixelWidth(),
-                    static_cast<double>(height) / image->pixelHeight());
-        cairo_set_source_surface(cr.get(), source.get(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr.get());
-    }
-    cairo_surface_flush(surface.get());
+    auto copy = ui::ImageResampler::resampled(*image, width, height, image->scale());
+    if (!copy) return nullptr;
+    SurfacePtr surface = ImageSurface::wrap(*copy);
     m_bytes += bytesOf(width, height);
-    m_entries.push_front(Entry{image, image.get(), width, height, std::move(surface)});
+    m_entries.push_front(Entry{image, image.get(), width, height, std::move(copy), std::move(surface)});
     m_index[key] = m_entries.begin();
     evict();
     return m_entries.front().surface.get();

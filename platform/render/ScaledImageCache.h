@@ -37,6 +37,8 @@ private:
         const ui::Image* key = nullptr;
         int width = 0;
         int height = 0;
+        // The shrunk copy, and a surface reading its pixels.
+        std::shared_ptr<const ui::Image> copy;
         SurfacePtr surface;
     };
 

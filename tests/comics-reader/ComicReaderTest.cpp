@@ -177,12 +177,16 @@ TEST_F(ComicReaderTest, RowsTakeTheHeightOfTheirImagesAspect)
     readToTheEnd(*reader);
     EXPECT_EQ(pageRequests(1), fetched) << "a page downloaded once is not fetched again";
 
-    // The strip shows the page images themselves.
+    // The strip shows the page images themselves, decoded at the size they are shown at: the
+    // row's width at the screen's scale, the aspect kept.
     for (auto& cell : reader->tableView()->visibleCells()) {
         auto display = std::dynamic_pointer_cast<LKDisplayCell>(cell);
         ASSERT_TRUE(display);
-        ASSERT_TRUE(display->iconImageView()->image());
-        EXPECT_EQ(display->iconImageView()->image()->pixelWidth(), 800);
+        auto image = display->iconImageView()->image();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), 750);
+        EXPECT_EQ(image->scale(), 2.0);
+        EXPECT_NEAR(image->size().height, display->iconImageView()->frame().height(), 1.0);
     }
 }
 
