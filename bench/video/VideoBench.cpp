@@ -3,11 +3,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/VideoPlayerView.h"
 #include "platform/render/FrameRenderer.h"
+#include "platform/render/WindowHost.h"
 #include "platform/ui/Window.h"
 #include "tools/content-server/VideoClips.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -96,40 +98,67 @@ double wallSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The main thread as the window host keeps it while nothing changes on screen: asleep until a
-// task is posted or a timer falls due, never polling.
-void idleFor(double seconds)
-{
-    double end = wallSeconds() + seconds;
-    for (double left = seconds; left > 0; left = end - wallSeconds()) foundation::RunLoop::main().runOnce(left);
-}
+// The app's main loop as it idles: the window host on the desktop, asleep until input, a posted
+// task or a timer and painting a frame only when the view tree changed; without a display, the
+// run loop alone, asleep in the same way. (SDL's offscreen driver is no stand-in: it has no wait
+// of its own and polls for events every millisecond.)
+class IdleHost {
+public:
+    explicit IdleHost(ui::Window& window)
+    {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+        m_host = std::make_unique<render::WindowHost>(window);
+        if (!m_host->open()) m_host.reset();
+    }
 
-// What the whole process spends per wall second while the player is paused: CPU seconds, thread
-// wake-ups (mpv's threads included), and changes to the view tree that a window would redraw.
+    const char* name() const { return m_host ? "window host" : "run loop, no display"; }
+
+    void idleFor(double seconds)
+    {
+        double end = wallSeconds() + seconds;
+        for (double left = seconds; left > 0; left = end - wallSeconds()) {
+            if (m_host) {
+                m_host->runOnce(left);
+            } else {
+                foundation::RunLoop::main().runOnce(left);
+            }
+        }
+    }
+
+    std::uint64_t framesPainted() const { return m_host ? m_host->framesPresented() : 0; }
+
+private:
+    std::unique_ptr<render::WindowHost> m_host;
+};
+
+// What the whole process spends per wall second while the player is paused in the app's main
+// loop: CPU seconds, thread wake-ups (mpv's threads included) and frames painted.
 void BM_PausedPlayerIdleCpu(benchmark::State& state)
 {
     PlayerScreen screen;
     if (!screen.playing) return state.SkipWithError("the clip does not play (ffmpeg or libmpv missing)");
+    IdleHost host(*screen.window);
     screen.player->pause();
     foundation::RunLoop::main().runUntil([&] { return !screen.player->isPlaying(); }, kWaitLimit);
     // Frames already on their way when the pause landed, and the control bar's hiding.
-    idleFor(kit::VideoPlayerView::kControlBarHideDelay + 0.5);
+    host.idleFor(kit::VideoPlayerView::kControlBarHideDelay + 0.5);
     double cpu = 0, wall = 0;
     long runs = 0;
-    std::uint64_t redraws = 0;
+    std::uint64_t frames = 0;
     for (auto _ : state) {
         double cpuStart = processSeconds(), wallStart = wallSeconds();
         long runsStart = threadRuns();
-        std::uint64_t generation = ui::View::displayGeneration();
-        idleFor(1.0);
-        redraws += ui::View::displayGeneration() - generation;
+        std::uint64_t framesStart = host.framesPainted();
+        host.idleFor(1.0);
+        frames += host.framesPainted() - framesStart;
         runs += threadRuns() - runsStart;
         cpu += processSeconds() - cpuStart;
         wall += wallSeconds() - wallStart;
     }
     state.counters["cpu_per_wall_second"] = wall > 0 ? cpu / wall : 0;
     state.counters["thread_wakeups_per_second"] = wall > 0 ? static_cast<double>(runs) / wall : 0;
-    state.counters["redraws_per_second"] = wall > 0 ? static_cast<double>(redraws) / wall : 0;
+    state.counters["frames_painted_per_second"] = wall > 0 ? static_cast<double>(frames) / wall : 0;
+    state.SetLabel(host.name());
 }
 BENCHMARK(BM_PausedPlayerIdleCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
 
