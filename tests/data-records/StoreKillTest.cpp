@@ -1,0 +1,152 @@
+#include "platform/foundation/JsonText.h"
+#include "platform/foundation/FileUtil.h"
+#include "tests/support/TempHome.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Killed this many times, each a random moment of up to kMaxLifeMs after it started or, every
+// other time, after its first acknowledgement (a sanitizer build starts slowly): a few seconds
+// in all.
+constexpr int kRounds = 30;
+constexpr int kMaxLifeMs = 60;
+constexpr int kStartTimeoutMs = 20000;
+
+// What the writer said it had written before it died.
+struct Acknowledged {
+    std::set<std::string> history;
+    std::set<std::string> favourites;
+    std::map<std::string, long> defaults; // key -> the last index written under it
+    long count = 0;
+    long lastIndex = -1;
+};
+
+// Runs the writer from `first` and kills it `lifeMs` after it started, or after its first
+// acknowledgement; answers how it ended.
+int runAndKill(const fs::path& home, long first, int lifeMs, bool afterFirstWrite, Acknowledged& acknowledged)
+{
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = LUMEKO_STORE_WRITER, homeText = home.string(), firstText = std::to_string(first);
+    char* argv[] = {program.data(), homeText.data(), firstText.data(), nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    std::string output;
+    char buffer[4096];
+    pollfd started{fds[0], POLLIN, 0};
+    if (afterFirstWrite && poll(&started, 1, kStartTimeoutMs) == 1) {
+        ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (lines.eof()) break; // a line without its end was never a whole acknowledgement
+        std::istringstream fields(line);
+        std::string kind, first, second;
+        fields >> kind >> first >> second;
+        ++acknowledged.count;
+        if (kind == "h") acknowledged.history.insert("h" + first);
+        if (kind == "f") acknowledged.favourites.insert("f" + first);
+        if (kind == "d") acknowledged.defaults[first] = std::stol(second);
+        acknowledged.lastIndex = std::max(acknowledged.lastIndex, std::stol(kind == "d" ? second : first));
+    }
+    return status;
+}
+
+// The comic ids of a store's table, after SQLite's own check of the whole file passed.
+std::set<std::string> checkedIds(const fs::path& file, const std::string& table)
+{
+    // Read-write, as the next launch opens it: a killed writer leaves its log to be recovered.
+    SQLite::Database database(file.string(), SQLite::OPEN_READWRITE);
+    EXPECT_EQ(database.execAndGet("PRAGMA integrity_check").getString(), "ok") << file;
+    std::set<std::string> ids;
+    // A kill between making the file and making the table leaves a file without the table.
+    if (!database.tableExists(table)) return ids;
+    SQLite::Statement query(database, "SELECT comic_id FROM " + table);
+    while (query.executeStep()) ids.insert(query.getColumn(0).getString());
+    return ids;
+}
+
+TEST(StoreKillTest, KillsAtRandomMomentsLoseNoAcknowledgedWriteAndLeaveEveryFileReadable)
+{
+    testsupport::TempHome home;
+    const char* seedText = std::getenv("LUMEKO_KILL_SEED");
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261214u;
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (LUMEKO_KILL_SEED repeats a run)");
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> life(1, kMaxLifeMs);
+
+    Acknowledged acknowledged;
+    long first = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int status = runAndKill(home.path(), first, life(random), round % 2 == 1, acknowledged);
+        // The next run starts past the one index this run may have begun without acknowledging.
+        first = std::max(first, acknowledged.lastIndex + 1) + 1;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: " << status;
+
+        fs::path documents = home.path() / "Documents";
+        if (fs::exists(documents / "LKHistory.db")) {
+            auto history = checkedIds(documents / "LKHistory.db", "History");
+            for (const auto& id : acknowledged.history) EXPECT_TRUE(history.count(id)) << "history row " << id;
+        }
+        if (fs::exists(documents / "LKCollection.db")) {
+            auto favourites = checkedIds(documents / "LKCollection.db", "Collection");
+            for (const auto& id : acknowledged.favourites) EXPECT_TRUE(favourites.count(id)) << "favourite " << id;
+        }
+        if (acknowledged.defaults.empty()) continue;
+        auto defaultsFile = foundation::UserDefaults::standard().filePath();
+        auto text = foundation::readFile(defaultsFile);
+        ASSERT_TRUE(text) << defaultsFile;
+        auto defaults = foundation::JsonText::parse(*text);
+        ASSERT_TRUE(defaults && defaults->is_object()) << *text;
+        for (const auto& [key, index] : acknowledged.defaults) {
+            // A value written after the last acknowledgement may already be there.
+            auto value = defaults->value(key, std::string("-1"));
+            EXPECT_GE(std::stol(value), index) << "default " << key;
+        }
+    }
+    EXPECT_FALSE(acknowledged.history.empty());
+    EXPECT_FALSE(acknowledged.defaults.empty());
+}
+
+} // namespace
