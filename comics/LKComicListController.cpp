@@ -4,6 +4,7 @@
 #include "comics/LKComicListCell.h"
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKPagedList.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/kit/ProgressHUD.h"
@@ -103,18 +104,14 @@ void LKComicListController::handleSuccess(const nlohmann::json& responseObject)
     kit::ProgressHUD::shared()->dismiss();
     tableViewReloadDataDispatchAsync();
     auto table = tableView();
-    if (table && !kit::Refresh::hasHeader(*table)) setTableViewRefresh();
+    if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
 }
 
 void LKComicListController::handleFailure(const std::string& reason)
 {
     foundation::Log::format("%s", reason.c_str());
     kit::ProgressHUD::shared()->showInfo(kAllLoadedMessage);
-    auto table = tableView();
-    if (!table) return;
-    kit::Refresh::endFooterRefreshingWithNoMoreData(*table);
-    // A pull-down that failed must end too, or the list could never be pulled again.
-    if (kit::Refresh::isHeaderRefreshing(*table)) kit::Refresh::endHeaderRefreshing(*table);
+    LKPagedList::endAfterFailure(tableView().get());
 }
 
 bool LKComicListController::isListed(const std::optional<std::string>& name) const
@@ -128,30 +125,13 @@ bool LKComicListController::isListed(const std::optional<std::string>& name) con
 
 void LKComicListController::setTableViewRefresh()
 {
-    auto table = tableView();
-    if (!table) return;
-    std::weak_ptr<LKComicListController> weak = sharedAs<LKComicListController>();
-    kit::Refresh::setHeader(*table, kit::RefreshHeader::make([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto list = self->tableView()) kit::Refresh::resetFooterNoMoreData(*list);
-        self->m_pageNumber = 0;
-        self->getComicListData();
-    }));
-    kit::Refresh::setFooter(*table, kit::RefreshFooter::make([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->m_pageNumber += 1;
-        self->getComicListData();
-    }));
+    LKPagedList::installPaging(tableView().get(), sharedAs<LKComicListController>(),
+                               &LKComicListController::m_pageNumber, &LKComicListController::getComicListData);
 }
 
 void LKComicListController::stopRefresh()
 {
-    auto table = tableView();
-    if (!table) return;
-    if (kit::Refresh::isFooterRefreshing(*table)) kit::Refresh::endFooterRefreshing(*table);
-    if (kit::Refresh::isHeaderRefreshing(*table)) kit::Refresh::endHeaderRefreshing(*table);
+    LKPagedList::stopRefresh(tableView().get());
 }
 
 void LKComicListController::tableViewReloadDataDispatchAsync()

@@ -2,6 +2,7 @@
 
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKPicBrowsController.h"
 #include "news/LKPicCell.h"
@@ -12,8 +13,8 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/ScreenNib.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenNib.h"
 
 namespace {
 
@@ -92,45 +93,24 @@ void LKComicPicViewController::handleSuccess(const nlohmann::json& responseObjec
     stopRefresh();
     kit::ProgressHUD::shared()->dismiss();
     collectionViewReloadDataDispatchAsync();
-    if (grid && !kit::Refresh::hasHeader(*grid)) setCollectionViewRefresh();
+    if (LKPagedList::needsPaging(grid.get())) setCollectionViewRefresh();
 }
 
 void LKComicPicViewController::handleFailure(const std::string& reason)
 {
     foundation::Log::format("error:%s", reason.c_str());
-    auto grid = collectionView();
-    if (!grid) return;
-    kit::Refresh::endFooterRefreshingWithNoMoreData(*grid);
-    // A pull-down that failed must end too, or the grid could never be pulled again.
-    if (kit::Refresh::isHeaderRefreshing(*grid)) kit::Refresh::endHeaderRefreshing(*grid);
+    LKPagedList::endAfterFailure(collectionView().get());
 }
 
 void LKComicPicViewController::setCollectionViewRefresh()
 {
-    auto grid = collectionView();
-    if (!grid) return;
-    std::weak_ptr<LKComicPicViewController> weak = sharedAs<LKComicPicViewController>();
-    kit::Refresh::setHeader(*grid, kit::RefreshHeader::make([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto list = self->collectionView()) kit::Refresh::resetFooterNoMoreData(*list);
-        self->m_pageNumber = 0;
-        self->getPicData();
-    }));
-    kit::Refresh::setFooter(*grid, kit::RefreshFooter::make([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->m_pageNumber += 1;
-        self->getPicData();
-    }));
+    LKPagedList::installPaging(collectionView().get(), sharedAs<LKComicPicViewController>(),
+                               &LKComicPicViewController::m_pageNumber, &LKComicPicViewController::getPicData);
 }
 
 void LKComicPicViewController::stopRefresh()
 {
-    auto grid = collectionView();
-    if (!grid) return;
-    if (kit::Refresh::isFooterRefreshing(*grid)) kit::Refresh::endFooterRefreshing(*grid);
-    if (kit::Refresh::isHeaderRefreshing(*grid)) kit::Refresh::endHeaderRefreshing(*grid);
+    LKPagedList::stopRefresh(collectionView().get());
 }
 
 void LKComicPicViewController::collectionViewReloadDataDispatchAsync()

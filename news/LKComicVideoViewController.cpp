@@ -2,6 +2,7 @@
 
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKComicVideoCell.h"
 #include "news/LKComicVideoPlayController.h"
@@ -15,8 +16,8 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/ScreenNib.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenNib.h"
 
 namespace {
 
@@ -84,34 +85,29 @@ void LKComicVideoViewController::getComicVideoData()
 void LKComicVideoViewController::handleSeries(const nlohmann::json& responseObject)
 {
     auto grid = collectionView();
-    LKVideoRows::takePage(m_comicVideoArrM, LKComicVideoModel::listFromJSON(responseObject), grid.get());
+    LKPagedList::takePage(m_comicVideoArrM, LKComicVideoModel::listFromJSON(responseObject), grid.get());
     stopRefresh();
     kit::ProgressHUD::shared()->dismiss();
     collectionViewReloadDataDispatchAsync();
-    if (grid && !kit::Refresh::hasHeader(*grid)) setCollectionViewRefresh();
+    if (LKPagedList::needsPaging(grid.get())) setCollectionViewRefresh();
 }
 
 void LKComicVideoViewController::handleFailure(const std::string& reason)
 {
     foundation::Log::format("error:%s", reason.c_str());
-    auto grid = collectionView();
-    if (!grid) return;
-    kit::Refresh::endFooterRefreshingWithNoMoreData(*grid);
-    // A pull-down that failed must end too, or the grid could never be pulled again.
-    if (kit::Refresh::isHeaderRefreshing(*grid)) kit::Refresh::endHeaderRefreshing(*grid);
+    LKPagedList::endAfterFailure(collectionView().get());
 }
 
 void LKComicVideoViewController::setCollectionViewRefresh()
 {
-    if (auto grid = collectionView()) {
-        LKVideoRows::installPaging(*grid, sharedAs<LKComicVideoViewController>(), &LKComicVideoViewController::m_pageNumber,
-                                   &LKComicVideoViewController::getComicVideoData);
-    }
+    LKPagedList::installPaging(collectionView().get(), sharedAs<LKComicVideoViewController>(),
+                               &LKComicVideoViewController::m_pageNumber,
+                               &LKComicVideoViewController::getComicVideoData);
 }
 
 void LKComicVideoViewController::stopRefresh()
 {
-    if (auto grid = collectionView()) LKVideoRows::stopRefresh(*grid);
+    LKPagedList::stopRefresh(collectionView().get());
 }
 
 void LKComicVideoViewController::collectionViewReloadDataDispatchAsync()

@@ -2,6 +2,7 @@
 
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKGameVideoCell.h"
 #include "news/LKVideoRows.h"
@@ -63,23 +64,22 @@ void LKGameVideoPlayerController::handleRelated(const nlohmann::json& responseOb
         if (chapter != responseObject.end() && chapter->is_array()) page = LKGameVideoModel::listFromJSON(*chapter);
     }
     auto table = tableView();
-    LKVideoRows::takePage(m_videoListArrM, std::move(page), table.get());
+    LKPagedList::takePage(m_videoListArrM, std::move(page), table.get());
     stopRefresh();
     tableViewReloadDataDispatchAsync();
-    if (table && !kit::Refresh::hasHeader(*table)) setTableViewRefresh();
+    if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
 }
 
 void LKGameVideoPlayerController::setTableViewRefresh()
 {
-    if (auto table = tableView()) {
-        LKVideoRows::installPaging(*table, sharedAs<LKGameVideoPlayerController>(), &LKGameVideoPlayerController::m_pageNumber,
-                                   &LKGameVideoPlayerController::getGameVideoInfo, kHeaderIgnoredInsetTop);
-    }
+    LKPagedList::installPaging(tableView().get(), sharedAs<LKGameVideoPlayerController>(),
+                               &LKGameVideoPlayerController::m_pageNumber,
+                               &LKGameVideoPlayerController::getGameVideoInfo, kHeaderIgnoredInsetTop);
 }
 
 void LKGameVideoPlayerController::stopRefresh()
 {
-    if (auto table = tableView()) LKVideoRows::stopRefresh(*table);
+    LKPagedList::stopRefresh(tableView().get());
 }
 
 void LKGameVideoPlayerController::tableViewReloadDataDispatchAsync()

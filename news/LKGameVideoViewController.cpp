@@ -2,6 +2,7 @@
 
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKGameVideoCell.h"
 #include "news/LKGameVideoPlayerController.h"
@@ -13,8 +14,8 @@
 #include "platform/kit/Refresh.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/ScreenNib.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenNib.h"
 
 namespace {
 
@@ -76,33 +77,28 @@ void LKGameVideoViewController::getGameVideoListData()
 void LKGameVideoViewController::handleRanking(const nlohmann::json& responseObject)
 {
     auto table = tableView();
-    LKVideoRows::takePage(m_gameVideoList, LKGameVideoModel::listFromJSON(responseObject), table.get());
+    LKPagedList::takePage(m_gameVideoList, LKGameVideoModel::listFromJSON(responseObject), table.get());
     stopRefresh();
     kit::ProgressHUD::shared()->dismiss();
     tableViewReloadDataDispatchAsync();
-    if (table && !kit::Refresh::hasHeader(*table)) setTableViewRefresh();
+    if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
 }
 
 void LKGameVideoViewController::handleFailure()
 {
-    auto table = tableView();
-    if (!table) return;
-    kit::Refresh::endFooterRefreshingWithNoMoreData(*table);
-    // A pull-down that failed must end too, or the list could never be pulled again.
-    if (kit::Refresh::isHeaderRefreshing(*table)) kit::Refresh::endHeaderRefreshing(*table);
+    LKPagedList::endAfterFailure(tableView().get());
 }
 
 void LKGameVideoViewController::setTableViewRefresh()
 {
-    if (auto table = tableView()) {
-        LKVideoRows::installPaging(*table, sharedAs<LKGameVideoViewController>(), &LKGameVideoViewController::m_pageNumber,
-                                   &LKGameVideoViewController::getGameVideoListData);
-    }
+    LKPagedList::installPaging(tableView().get(), sharedAs<LKGameVideoViewController>(),
+                               &LKGameVideoViewController::m_pageNumber,
+                               &LKGameVideoViewController::getGameVideoListData);
 }
 
 void LKGameVideoViewController::stopRefresh()
 {
-    if (auto table = tableView()) LKVideoRows::stopRefresh(*table);
+    LKPagedList::stopRefresh(tableView().get());
 }
 
 void LKGameVideoViewController::tableViewReloadDataDispatchAsync()

@@ -2,6 +2,7 @@
 
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKHeadLineCell.h"
 #include "news/LKHeadLineNewsController.h"
@@ -108,7 +109,7 @@ void LKHeadLineViewController::handleSuccess(const nlohmann::json& responseObjec
     kit::ProgressHUD::shared()->dismiss();
     tableViewReloadDataDispatchAsync();
     auto table = tableView();
-    if (table && !kit::Refresh::hasHeader(*table)) setTableViewRefresh();
+    if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
 }
 
 void LKHeadLineViewController::showFirstPage(const nlohmann::json& elements)
@@ -123,12 +124,8 @@ void LKHeadLineViewController::showFirstPage(const nlohmann::json& elements)
 void LKHeadLineViewController::handleFailure(const std::string& reason)
 {
     foundation::Log::format("error:%s", reason.c_str());
-    auto table = tableView();
-    if (!table) return;
-    kit::Refresh::endFooterRefreshingWithNoMoreData(*table);
-    // A pull-down that failed must end too, or the list could never be pulled again; the
-    // banner keeps its records, since no answer replaced them.
-    if (kit::Refresh::isHeaderRefreshing(*table)) kit::Refresh::endHeaderRefreshing(*table);
+    // The banner keeps its records, since no answer replaced them.
+    LKPagedList::endAfterFailure(tableView().get());
 }
 
 void LKHeadLineViewController::stopRefresh()
@@ -145,25 +142,10 @@ void LKHeadLineViewController::stopRefresh()
 
 void LKHeadLineViewController::setTableViewRefresh()
 {
-    auto table = tableView();
-    if (!table) return;
-    std::weak_ptr<LKHeadLineViewController> weak = sharedAs<LKHeadLineViewController>();
-    auto header = kit::RefreshHeader::make([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto list = self->tableView()) kit::Refresh::resetFooterNoMoreData(*list);
-        self->m_pageNumber = 0;
-        self->getHeadLineNetWorkData();
-    });
     // The header shows above the banner, not inside its area.
-    header->setIgnoredContentInsetTop(bannerHeight());
-    kit::Refresh::setHeader(*table, header);
-    kit::Refresh::setFooter(*table, kit::RefreshFooter::make([weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->m_pageNumber += 1;
-        self->getHeadLineNetWorkData();
-    }));
+    LKPagedList::installPaging(tableView().get(), sharedAs<LKHeadLineViewController>(),
+                               &LKHeadLineViewController::m_pageNumber,
+                               &LKHeadLineViewController::getHeadLineNetWorkData, bannerHeight());
 }
 
 void LKHeadLineViewController::tableViewReloadDataDispatchAsync()
