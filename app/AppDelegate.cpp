@@ -9,8 +9,10 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/ProgressHUD.h"
 #include "platform/kit/SocialAccountStore.h"
 #include "platform/kit/SocialKit.h"
+#include "platform/kit/StatusPresenter.h"
 #include "platform/kit/WebImageDiskCache.h"
 #include "platform/net/URLCache.h"
 #include "platform/ui/Application.h"
@@ -30,8 +32,10 @@ bool AppDelegate::didFinishLaunching(ui::Application&, const LaunchOptions&)
         m_window->setRootViewController(std::make_shared<ViewController>());
     }
     m_window->makeKeyAndVisible();
-    // Installed before any screen can make a request, so every later session uses it.
+    // Installed before any screen can make a request, so every later session uses it, and every
+    // status message of the data layer shows on the progress indicator.
     net::URLCache::setShared(LKImageURLCache::standardURLCache());
+    kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
     registerSocialKit();
     return true;
 }

@@ -11,9 +11,9 @@
 // Exit status: 0 when the window was closed, 2 for a bad argument, 3 when there is no display.
 
 #include "app/AppDelegate.h"
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kit/MpvPlayer.h"
@@ -106,8 +106,9 @@ int runWindow(ui::Window& window)
 
 int main(int argc, char** argv)
 {
-    // The thread that first asks for the main run loop is the main thread.
-    foundation::RunLoop::main();
+    // One environment holds the process's services for the whole run; it is never released, as
+    // threads of those services may still be finishing while the process exits.
+    foundation::Environment::install(std::make_shared<foundation::Environment>());
     foundation::FreedMemory::mapLargeBlocks();
 
     Arguments arguments = parseArguments(argc, argv);

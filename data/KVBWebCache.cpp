@@ -1,6 +1,7 @@
 #include "data/KVBWebCache.h"
 
 #include "data/LKImageURLCache.h"
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
@@ -36,21 +37,33 @@ struct Waiter {
     Completed completed;
 };
 
-// Downloads in flight by URL text, each with everyone waiting for it, so that asking again for a
-// page that is still coming (a reader reloading while pages download) joins the running GET.
-std::unordered_map<std::string, std::vector<Waiter>>& downloadsInFlight()
+// The page downloads of the process: one client, and who waits for what (main thread only).
+struct PageDownloads {
+    net::HttpClient client{[] {
+        net::HttpClientOptions options;
+        options.acceptableContentTypes = {"image/jpeg"};
+        options.serializer = net::ResponseSerializer::Data;
+        options.maxConcurrentTransfers = kMaxConcurrentDownloads;
+        options.timeouts = kit::HttpTimeoutSettings::current();
+        return options;
+    }()};
+    // Downloads in flight by URL text, each with everyone waiting for it, so that asking again
+    // for a page that is still coming (a reader reloading while pages download) joins the
+    // running GET.
+    std::unordered_map<std::string, std::vector<Waiter>> inFlight;
+    // The URL each view asked for last while a download was running for it. A view that has
+    // since been given another page (or a cached one) no longer wants the first.
+    std::unordered_map<const ui::ImageView*, std::string> lastRequestOfView;
+};
+
+PageDownloads& pageDownloads()
 {
-    static auto* downloads = new std::unordered_map<std::string, std::vector<Waiter>>();
-    return *downloads;
+    return *foundation::Environment::current().service<PageDownloads>();
 }
 
-// The URL each view asked for last while a download was running for it. A view that has since
-// been given another page (or a cached one) no longer wants the first.
-std::unordered_map<const ui::ImageView*, std::string>& lastRequestOfView()
-{
-    static auto* requests = new std::unordered_map<const ui::ImageView*, std::string>();
-    return *requests;
-}
+std::unordered_map<std::string, std::vector<Waiter>>& downloadsInFlight() { return pageDownloads().inFlight; }
+
+std::unordered_map<const ui::ImageView*, std::string>& lastRequestOfView() { return pageDownloads().lastRequestOfView; }
 
 // Ends the download of urlStr: the waiters still wanting that page get the image (when there is
 // one) in the order they asked, and the next request for it starts afresh.
@@ -78,16 +91,7 @@ void finishDownload(const std::string& urlStr, const std::shared_ptr<ui::Image>&
 
 net::HttpClient& shareDefault()
 {
-    // Made once and never released, like the rest of the process-wide services.
-    static net::HttpClient* client = [] {
-        net::HttpClientOptions options;
-        options.acceptableContentTypes = {"image/jpeg"};
-        options.serializer = net::ResponseSerializer::Data;
-        options.maxConcurrentTransfers = kMaxConcurrentDownloads;
-        options.timeouts = kit::HttpTimeoutSettings::current();
-        return new net::HttpClient(options);
-    }();
-    return *client;
+    return pageDownloads().client;
 }
 
 void kvb_setImageWithUrlStr(ui::ImageView& view, const std::string& urlStr, const std::string& placehold,

@@ -1,5 +1,7 @@
 #include "data/LKCollectionManager.h"
 
+#include "platform/foundation/Environment.h"
+
 #include <memory>
 #include <mutex>
 
@@ -17,34 +19,16 @@ const LKComicStore::Table kCollectionTable{
     nullptr,
 };
 
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<LKCollectionManager>& sharedInstance()
-{
-    static std::unique_ptr<LKCollectionManager> instance;
-    return instance;
-}
-
 } // namespace
 
 LKCollectionManager& LKCollectionManager::shareDefault()
 {
-    std::lock_guard lock(sharedMutex());
-    auto& instance = sharedInstance();
-    if (!instance) {
-        instance = std::make_unique<LKCollectionManager>();
-    }
-    return *instance;
+    return *foundation::Environment::current().service<LKCollectionManager>();
 }
 
 void LKCollectionManager::resetShared()
 {
-    std::lock_guard lock(sharedMutex());
-    sharedInstance().reset();
+    foundation::Environment::current().set<LKCollectionManager>(nullptr);
 }
 
 LKCollectionManager::LKCollectionManager() : LKComicStore(kCollectionTable) {}

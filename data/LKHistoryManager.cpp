@@ -1,5 +1,6 @@
 #include "data/LKHistoryManager.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <mutex>
@@ -18,34 +19,16 @@ const LKComicStore::Table kHistoryTable{
     "历史数据位置 %s",
 };
 
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::unique_ptr<LKHistoryManager>& sharedInstance()
-{
-    static std::unique_ptr<LKHistoryManager> instance;
-    return instance;
-}
-
 } // namespace
 
 LKHistoryManager& LKHistoryManager::shareDefault()
 {
-    std::lock_guard lock(sharedMutex());
-    auto& instance = sharedInstance();
-    if (!instance) {
-        instance = std::make_unique<LKHistoryManager>();
-    }
-    return *instance;
+    return *foundation::Environment::current().service<LKHistoryManager>();
 }
 
 void LKHistoryManager::resetShared()
 {
-    std::lock_guard lock(sharedMutex());
-    sharedInstance().reset();
+    foundation::Environment::current().set<LKHistoryManager>(nullptr);
 }
 
 LKHistoryManager::LKHistoryManager() : LKComicStore(kHistoryTable) {}

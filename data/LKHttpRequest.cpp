@@ -1,5 +1,6 @@
 #include "data/LKHttpRequest.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/JsonText.h"
@@ -15,6 +16,29 @@
 #include <utility>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The request layer's share of the environment: the session every GET goes through, and the
+// list the Part keeps of requests.
+struct RequestSession {
+    net::HttpClient client{[] {
+        net::HttpClientOptions options;
+        options.acceptableContentTypes = {"text/html", "text/json"};
+        options.serializer = net::ResponseSerializer::Json;
+        options.timeouts = kit::HttpTimeoutSettings::current();
+        options.maxBodyBytes = LKHttpRequest::kMaxAnswerBytes;
+        return options;
+    }()};
+    std::vector<nlohmann::json> requests;
+};
+
+RequestSession& requestSession()
+{
+    return *foundation::Environment::current().service<RequestSession>();
+}
+
+} // namespace
 
 void LKHttpRequest::getDataWithURL(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail)
 {
@@ -124,16 +148,7 @@ void LKHttpRequest::showNetWorkWithStatus(const std::string& text)
 
 net::HttpClient& LKHttpRequest::shareDefault()
 {
-    // Made once and never released, like the rest of the process-wide services.
-    static net::HttpClient* client = [] {
-        net::HttpClientOptions options;
-        options.acceptableContentTypes = {"text/html", "text/json"};
-        options.serializer = net::ResponseSerializer::Json;
-        options.timeouts = kit::HttpTimeoutSettings::current();
-        options.maxBodyBytes = kMaxAnswerBytes;
-        return new net::HttpClient(options);
-    }();
-    return *client;
+    return requestSession().client;
 }
 
 void LKHttpRequest::postDataWithURL(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail)
@@ -154,8 +169,7 @@ void LKHttpRequest::postDataWithURL(const std::string& url, const nlohmann::json
 
 std::vector<nlohmann::json>& LKHttpRequest::shareRequestArray()
 {
-    static std::vector<nlohmann::json> array;
-    return array;
+    return requestSession().requests;
 }
 
 net::HttpClient::Parameters LKHttpRequest::parametersFrom(const nlohmann::json& parameter)

@@ -1,37 +1,19 @@
 #include "data/LKImageURLCache.h"
 
+#include "platform/foundation/Environment.h"
+
 #include <chrono>
 #include <mutex>
 
-namespace {
-
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<LKImageURLCache>& sharedCache()
-{
-    static std::shared_ptr<LKImageURLCache> cache;
-    return cache;
-}
-
-} // namespace
-
 std::shared_ptr<LKImageURLCache> LKImageURLCache::standardURLCache()
 {
-    std::lock_guard lock(sharedMutex());
-    auto& cache = sharedCache();
-    if (!cache) cache = std::make_shared<LKImageURLCache>(kMemoryCapacity, kDiskCapacity, kDiskPath);
-    return cache;
+    return foundation::Environment::current().service<LKImageURLCache>(
+        [] { return std::make_shared<LKImageURLCache>(kMemoryCapacity, kDiskCapacity, kDiskPath); });
 }
 
 void LKImageURLCache::resetStandardURLCache()
 {
-    std::shared_ptr<LKImageURLCache> previous; // released outside the lock
-    std::lock_guard lock(sharedMutex());
-    previous = std::move(sharedCache());
+    foundation::Environment::current().set<LKImageURLCache>(nullptr);
 }
 
 LKImageURLCache::LKImageURLCache(std::uint64_t memoryCapacity, std::uint64_t diskCapacity,

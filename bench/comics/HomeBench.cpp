@@ -22,7 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/TestEnvironment.h"
 #include "tools/content-server/ContentServer.h"
 
 #include <benchmark/benchmark.h>
@@ -54,7 +54,8 @@ public:
     explicit HomeApp(bool manualClock)
     {
         foundation::Log::setSink([](const std::string&) {});
-        if (manualClock) foundation::RunLoop::main().useManualClock();
+        // The environment starts on the manual clock; the real one is for the timed runs.
+        if (!manualClock) foundation::RunLoop::main().useSteadyClock();
         std::string url = benchgoal::externalServer();
         if (url.empty()) {
             m_ownServer = std::make_unique<contentserver::ContentServer>();
@@ -78,8 +79,6 @@ public:
     ~HomeApp()
     {
         m_window->setRootViewController(nullptr);
-        foundation::GlobalQueue::shared().waitIdle();
-        foundation::RunLoop::main().reset();
     }
 
     bool loaded() const { return m_root->HomeContent() && m_root->isChild(m_root->HomeContent().get()); }
@@ -97,7 +96,7 @@ public:
     ui::Window& window() { return *m_window; }
 
 private:
-    testsupport::TempHome m_home;
+    testsupport::TestEnvironment m_environment;
     std::unique_ptr<contentserver::ContentServer> m_ownServer;
     std::shared_ptr<LKHomeViewController> m_root;
     std::shared_ptr<ui::TabBarController> m_tabs;

@@ -26,7 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/TestEnvironment.h"
 #include "tools/content-server/CatalogueGenerator.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/JsonShapes.h"
@@ -143,7 +143,6 @@ public:
     ReaderApp()
     {
         foundation::Log::setSink([](const std::string&) {});
-        foundation::RunLoop::main().useManualClock();
         m_serverURL = benchgoal::externalServer();
         if (m_serverURL.empty()) {
             m_ownServer = std::make_unique<contentserver::ContentServer>();
@@ -154,7 +153,6 @@ public:
             m_catalogue = contentserver::CatalogueGenerator::generate(1);
         }
         pointAt(m_serverURL);
-        LKImageURLCache::resetStandardURLCache();
         m_window = std::make_shared<ui::Window>();
         m_navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
         m_window->setRootViewController(m_navigation);
@@ -167,10 +165,6 @@ public:
     {
         close();
         m_window->setRootViewController(nullptr);
-        foundation::GlobalQueue::shared().waitIdle();
-        LKHistoryManager::resetShared();
-        LKImageURLCache::resetStandardURLCache();
-        foundation::RunLoop::main().reset();
     }
 
     static void pointAt(const std::string& url)
@@ -294,7 +288,7 @@ public:
     }
 
 private:
-    testsupport::TempHome m_home;
+    testsupport::TestEnvironment m_environment;
     std::unique_ptr<contentserver::ContentServer> m_ownServer;
     std::string m_serverURL;
     Catalogue m_catalogue;

@@ -16,7 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebDocument.h"
 #include "platform/ui/Window.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/TestEnvironment.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/JsonShapes.h"
 
@@ -61,7 +61,6 @@ public:
     ArticleApp()
     {
         foundation::Log::setSink([](const std::string&) {});
-        foundation::RunLoop::main().useManualClock();
         if (!m_server.start()) throw std::runtime_error("the content server did not start");
         foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, m_server.baseURL());
         foundation::Settings::shared().set(foundation::Settings::kArticleHost, m_server.articleHost());
@@ -77,8 +76,6 @@ public:
     {
         close();
         m_window->setRootViewController(nullptr);
-        foundation::GlobalQueue::shared().waitIdle();
-        foundation::RunLoop::main().reset();
     }
 
     std::shared_ptr<LKHeadLineModel> record() const
@@ -138,7 +135,7 @@ public:
     LKHeadLineNewsController& article() { return *m_article; }
 
 private:
-    testsupport::TempHome m_home;
+    testsupport::TestEnvironment m_environment;
     contentserver::ContentServer m_server;
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<ui::NavigationController> m_navigation;

@@ -1,14 +1,14 @@
 #include "platform/foundation/GlobalQueue.h"
 
+#include "platform/foundation/Environment.h"
 #include <algorithm>
 
 namespace foundation {
 
 GlobalQueue& GlobalQueue::shared()
 {
-    // Never destroyed: its threads may be finishing work while the process exits.
-    static GlobalQueue* queue = new GlobalQueue(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
-    return *queue;
+    return *Environment::current().service<GlobalQueue>(
+        [] { return std::make_shared<GlobalQueue>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)); });
 }
 
 GlobalQueue::GlobalQueue(unsigned threads)

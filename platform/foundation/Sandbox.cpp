@@ -1,5 +1,6 @@
 #include "platform/foundation/Sandbox.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/Settings.h"
 
 #include <cstdlib>
@@ -12,16 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::mutex& homeMutex()
-{
-    static std::mutex m;
-    return m;
-}
+// The home a test or the demo chose, in place of the one from the settings.
+struct HomeOverride {
+    std::mutex mutex;
+    std::optional<fs::path> home;
+};
 
-std::optional<fs::path>& homeOverride()
+HomeOverride& homeOverride()
 {
-    static std::optional<fs::path> home;
-    return home;
+    return *Environment::current().service<HomeOverride>();
 }
 
 fs::path defaultHome()
@@ -41,8 +41,11 @@ fs::path defaultHome()
 
 fs::path Sandbox::home()
 {
-    std::lock_guard lock(homeMutex());
-    if (homeOverride()) return *homeOverride();
+    auto& chosen = homeOverride();
+    {
+        std::lock_guard lock(chosen.mutex);
+        if (chosen.home) return *chosen.home;
+    }
     auto fromSettings = Settings::shared().find(Settings::kHome);
     if (fromSettings && !fromSettings->empty()) return *fromSettings;
     return defaultHome();
@@ -50,11 +53,12 @@ fs::path Sandbox::home()
 
 void Sandbox::setHome(const fs::path& home)
 {
-    std::lock_guard lock(homeMutex());
+    auto& chosen = homeOverride();
+    std::lock_guard lock(chosen.mutex);
     if (home.empty()) {
-        homeOverride().reset();
+        chosen.home.reset();
     } else {
-        homeOverride() = home;
+        chosen.home = home;
     }
 }
 

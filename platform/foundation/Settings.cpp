@@ -1,5 +1,6 @@
 #include "platform/foundation/Settings.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
@@ -57,8 +58,7 @@ const std::map<std::string, std::string>& defaults()
 
 Settings& Settings::shared()
 {
-    static Settings settings;
-    return settings;
+    return *Environment::current().service<Settings>();
 }
 
 Settings::Settings() : m_values(defaults()) {}

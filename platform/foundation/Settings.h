@@ -7,6 +7,8 @@
 
 namespace foundation {
 
+class Environment;
+
 // Fixed configuration: built-in defaults, then a settings file (JSON object of text values),
 // then "--key=value" command-line overrides. Secret values are never logged.
 class Settings {
@@ -67,6 +69,7 @@ public:
     static bool isSecret(const std::string& key);
 
 private:
+    friend class Environment; // the one maker of the shared Settings
     Settings();
     std::map<std::string, std::string> m_values;
 };

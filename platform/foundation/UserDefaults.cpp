@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
@@ -15,8 +16,7 @@ namespace fs = std::filesystem;
 
 UserDefaults& UserDefaults::standard()
 {
-    static UserDefaults defaults;
-    return defaults;
+    return *Environment::current().service<UserDefaults>();
 }
 
 fs::path UserDefaults::filePath() const

@@ -8,6 +8,8 @@
 
 namespace foundation {
 
+class Environment;
+
 // Text values by key, kept as a JSON file under Library/Preferences in the app's home.
 // Every change is written atomically (temporary file, then rename), so a crash mid-write
 // keeps the previous file. A corrupt file reads as empty, with one logged warning, and is
@@ -27,6 +29,7 @@ public:
     std::filesystem::path filePath() const;
 
 private:
+    friend class Environment; // the one maker of the shared UserDefaults
     UserDefaults() = default;
     void loadIfNeeded();
     bool write();

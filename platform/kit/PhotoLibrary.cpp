@@ -1,5 +1,6 @@
 #include "platform/kit/PhotoLibrary.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
@@ -103,9 +104,7 @@ std::optional<fs::path> xdgPicturesDirectory(const fs::path& home)
 
 PhotoLibrary& PhotoLibrary::shared()
 {
-    // Never destroyed: its thread may be finishing a change while the process exits.
-    static PhotoLibrary* library = new PhotoLibrary();
-    return *library;
+    return *foundation::Environment::current().service<PhotoLibrary>();
 }
 
 PhotoAuthorizationStatus PhotoLibrary::authorizationStatus()

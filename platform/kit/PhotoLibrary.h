@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace foundation {
+class Environment;
+}
+
 namespace ui {
 class AlertController;
 }
@@ -61,6 +65,7 @@ public:
     void waitIdle() { m_queue.waitIdle(); }
 
 private:
+    friend class foundation::Environment; // the one maker of the shared PhotoLibrary
     PhotoLibrary() = default;
 
     static std::optional<PhotoAuthorizationStatus> storedStatus();

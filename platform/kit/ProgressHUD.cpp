@@ -1,5 +1,6 @@
 #include "platform/kit/ProgressHUD.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/ProgressHUDView.h"
 #include "platform/ui/Window.h"
@@ -25,9 +26,7 @@ std::size_t countCharacters(const std::string& text)
 
 std::shared_ptr<ProgressHUD> ProgressHUD::shared()
 {
-    static const std::shared_ptr<ProgressHUD> hud = std::make_shared<ProgressHUD>();
-    if (!StatusPresenter::shared()) StatusPresenter::setShared(hud);
-    return hud;
+    return foundation::Environment::current().service<ProgressHUD>();
 }
 
 ProgressHUD::ProgressHUD() = default;

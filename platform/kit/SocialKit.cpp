@@ -1,5 +1,6 @@
 #include "platform/kit/SocialKit.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/kit/SocialAccountStore.h"
 #include "platform/kit/SocialSignInSession.h"
 
@@ -17,8 +18,7 @@ std::string schemeOf(const std::string& url)
 
 SocialKit& SocialKit::shared()
 {
-    static SocialKit kit;
-    return kit;
+    return *foundation::Environment::current().service<SocialKit>();
 }
 
 void SocialKit::registerApp(const std::string& appKey)

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace foundation {
+class Environment;
+}
+
 namespace kit {
 
 class SocialSignInSession;
@@ -76,6 +80,7 @@ public:
     void reset();
 
 private:
+    friend class foundation::Environment; // the one maker of the shared SocialKit
     SocialKit() = default;
 
     bool m_registered = false;

@@ -1,5 +1,6 @@
 #include "platform/kit/WebImageManager.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
@@ -18,9 +19,7 @@ bool isImageType(const std::string& mimeType) { return mimeType.rfind("image/", 
 
 WebImageManager& WebImageManager::shared()
 {
-    // Never destroyed: work on the global queue may still post back while the process exits.
-    static WebImageManager* manager = new WebImageManager();
-    return *manager;
+    return *foundation::Environment::current().service<WebImageManager>();
 }
 
 WebImageManager::WebImageManager() = default;

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace foundation {
+class Environment;
+}
+
 namespace net {
 class HttpClient;
 struct HttpResult;
@@ -62,6 +66,7 @@ public:
     void reset();
 
 private:
+    friend class foundation::Environment; // the one maker of the shared WebImageManager
     WebImageManager();
 
     void readFromDisk(const std::string& url);

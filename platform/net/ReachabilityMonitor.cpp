@@ -1,5 +1,6 @@
 #include "platform/net/ReachabilityMonitor.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/NetlinkWatcher.h"
@@ -49,9 +50,7 @@ struct ReachabilityMonitor::State {
 
 ReachabilityMonitor& ReachabilityMonitor::shared()
 {
-    // Never destroyed: its netlink thread may still be posting while the process exits.
-    static auto* monitor = new ReachabilityMonitor();
-    return *monitor;
+    return *foundation::Environment::current().service<ReachabilityMonitor>();
 }
 
 ReachabilityMonitor::ReachabilityMonitor(LinkStatusProbe probe) : m_state(std::make_shared<State>())

@@ -1,5 +1,6 @@
 #include "platform/net/URLCache.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/URLCacheDiskStore.h"
@@ -12,18 +13,6 @@ namespace {
 constexpr std::uint64_t kDefaultMemoryCapacity = 4ull * 1024 * 1024;
 constexpr std::uint64_t kDefaultDiskCapacity = 20ull * 1024 * 1024;
 constexpr const char* kDefaultDiskPath = "URLCache";
-
-std::mutex& sharedMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<URLCache>& sharedCache()
-{
-    static std::shared_ptr<URLCache> cache;
-    return cache;
-}
 
 } // namespace
 
@@ -44,18 +33,13 @@ std::filesystem::path URLCache::resolveDiskPath(const std::filesystem::path& dis
 
 std::shared_ptr<URLCache> URLCache::shared()
 {
-    std::lock_guard lock(sharedMutex());
-    auto& cache = sharedCache();
-    if (!cache) cache = std::make_shared<URLCache>(kDefaultMemoryCapacity, kDefaultDiskCapacity, kDefaultDiskPath);
-    return cache;
+    return foundation::Environment::current().service<URLCache>(
+        [] { return std::make_shared<URLCache>(kDefaultMemoryCapacity, kDefaultDiskCapacity, kDefaultDiskPath); });
 }
 
 void URLCache::setShared(std::shared_ptr<URLCache> cache)
 {
-    std::shared_ptr<URLCache> previous; // released outside the lock
-    std::lock_guard lock(sharedMutex());
-    previous = std::move(sharedCache());
-    sharedCache() = std::move(cache);
+    foundation::Environment::current().set<URLCache>(std::move(cache));
 }
 
 std::shared_ptr<const CachedURLResponse> URLCache::cachedResponseForRequest(const URLRequest& request)

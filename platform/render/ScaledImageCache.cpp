@@ -1,5 +1,6 @@
 #include "platform/render/ScaledImageCache.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageResampler.h"
@@ -17,8 +18,7 @@ std::size_t bytesOf(int width, int height) { return static_cast<std::size_t>(wid
 
 ScaledImageCache& ScaledImageCache::shared()
 {
-    static ScaledImageCache cache;
-    return cache;
+    return *foundation::Environment::current().service<ScaledImageCache>();
 }
 
 std::size_t ScaledImageCache::entryCount() const

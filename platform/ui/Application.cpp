@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -10,8 +11,7 @@ namespace ui {
 
 Application& Application::shared()
 {
-    static Application application;
-    return application;
+    return *foundation::Environment::current().service<Application>();
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const ApplicationDelegate::LaunchOptions& options)

@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace foundation {
+class Environment;
+}
+
 namespace ui {
 
 enum class StatusBarStyle { Default, LightContent };
@@ -52,6 +56,7 @@ public:
     void reset();
 
 private:
+    friend class foundation::Environment; // the one maker of the shared Application
     Application() = default;
     void rotateInterface(InterfaceOrientation orientation);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/ImageAssets.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 
@@ -56,8 +57,7 @@ std::vector<std::uint32_t> pixelsOf(cairo_surface_t* surface, int width, int hei
 
 ImageAssets& ImageAssets::shared()
 {
-    static ImageAssets assets;
-    return assets;
+    return *foundation::Environment::current().service<ImageAssets>();
 }
 
 std::shared_ptr<Image> ImageAssets::imageNamed(const std::string& name)

@@ -1,15 +1,22 @@
 #include "platform/ui/Responder.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/ui/Event.h"
 
 namespace ui {
 
 namespace {
+
+// The responder that takes typed text (main thread only).
+struct FirstResponder {
+    std::weak_ptr<Responder> responder;
+};
+
 std::weak_ptr<Responder>& firstResponderSlot()
 {
-    static std::weak_ptr<Responder> slot;
-    return slot;
+    return foundation::Environment::current().service<FirstResponder>()->responder;
 }
+
 } // namespace
 
 Responder::~Responder() = default;

@@ -1,11 +1,12 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/foundation/Environment.h"
+
 namespace ui {
 
 Screen& Screen::main()
 {
-    static Screen screen;
-    return screen;
+    return *foundation::Environment::current().service<Screen>();
 }
 
 void Screen::reset()

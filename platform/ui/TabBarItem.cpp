@@ -1,14 +1,21 @@
 #include "platform/ui/TabBarItem.h"
 
+#include "platform/foundation/Environment.h"
+
 namespace ui {
 
 namespace {
 
+// The title attributes every item takes unless it sets its own (main thread only).
+struct TabBarItemAppearance {
+    TextAttributes normal;
+    TextAttributes selected;
+};
+
 TextAttributes& appearance(ControlState state)
 {
-    static TextAttributes normal;
-    static TextAttributes selected;
-    return state == ControlStateSelected ? selected : normal;
+    auto& shared = *foundation::Environment::current().service<TabBarItemAppearance>();
+    return state == ControlStateSelected ? shared.selected : shared.normal;
 }
 
 TextAttributes merged(const TextAttributes& own, const TextAttributes& fallback)

@@ -1,15 +1,20 @@
 #include "platform/ui/WindowSnapshot.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/ui/Image.h"
 
 namespace ui {
 
 namespace {
 
+// The painter's snapshot function, once a host installed one.
+struct SnapshotProvider {
+    WindowSnapshot::Provider installed;
+};
+
 WindowSnapshot::Provider& provider()
 {
-    static WindowSnapshot::Provider installed;
-    return installed;
+    return foundation::Environment::current().service<SnapshotProvider>()->installed;
 }
 
 } // namespace

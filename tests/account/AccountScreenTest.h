@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/SocialKit.h"
+#include "platform/kit/StatusPresenter.h"
 #include "platform/kit/WebImageManager.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/HeadlessHost.h"
@@ -22,8 +23,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
-#include "support/ScreenTestState.h"
-#include "support/TempHome.h"
+#include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/OAuthProvider.h"
 #include "tools/content-server/OAuthRoutes.h"
@@ -53,14 +53,14 @@ inline ui::Label* findLabel(ui::View& view, const std::string& text)
     return nullptr;
 }
 
-// The Me tab in a headless window, as the bottom of its navigation stack, in a fresh home,
-// with the social kit registered against the content server's test provider.
-class AccountScreenTest : public ::testing::Test {
+// The Me tab in a headless window, as the bottom of its navigation stack, in an environment of
+// its own, with the social kit registered against the content server's test provider and the
+// progress indicator presenting the data layer's messages, as the app's start-up sets them.
+class AccountScreenTest : public testsupport::UiTestFixture {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        home = std::make_unique<testsupport::TempHome>();
+        kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
         ASSERT_TRUE(server.start());
         foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
         registerSocialKit();
@@ -73,18 +73,7 @@ protected:
         settle();
         if (window) window->setRootViewController(nullptr);
         window.reset();
-        foundation::GlobalQueue::shared().waitIdle();
-        resetProcessState();
-        ui::WindowSnapshot::setProvider({});
         server.stop();
-        home.reset();
-    }
-
-    static void resetProcessState()
-    {
-        testsupport::resetScreenState();
-        kit::SocialKit::shared().reset();
-        kit::WebImageManager::shared().reset();
     }
 
     void registerSocialKit()
@@ -111,8 +100,6 @@ protected:
         settle();
         return me;
     }
-
-    static void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
 
     static bool busy()
     {
@@ -204,7 +191,6 @@ protected:
         EXPECT_TRUE(image && render::ImageSurface::writePng(*image, dir / name, &error)) << error;
     }
 
-    std::unique_ptr<testsupport::TempHome> home;
     contentserver::ContentServer server;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::NavigationController> navigation;

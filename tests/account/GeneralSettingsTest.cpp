@@ -166,7 +166,7 @@ TEST_F(GeneralSettingsTest, CleaningAllReportsBothSizesAndEmptiesBoth)
 
 TEST_F(GeneralSettingsTest, ALinkInACacheIsNeitherCountedNorFollowedWhenCleaning)
 {
-    fs::path outside = home->path() / "elsewhere";
+    fs::path outside = environment.home() / "elsewhere";
     write(outside / "keep", 1048576);
     write(fs::path(dataDir) / "a", 1024);
     fs::create_directory_symlink(outside, fs::path(dataDir) / "link");

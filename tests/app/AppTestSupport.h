@@ -20,8 +20,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
-#include "support/TempHome.h"
-#include "support/ScreenTestState.h"
+#include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,34 +40,15 @@ inline void keepArtifact(const ui::Image& image, const std::string& name)
     EXPECT_TRUE(render::ImageSurface::writePng(image, dir / name, &error)) << error;
 }
 
-// Every app test runs in a fresh home on the manual clock with the phone's default screen, the
-// painter installed as the snapshot provider, and no process-wide state left from the test
-// before (settings, social kit, URL caches, tab item appearance, progress indicator).
-class AppTest : public ::testing::Test {
+// Every app test runs in an environment of its own (a fresh home, the manual clock, the phone's
+// default screen, no server), with the painter installed as the snapshot provider.
+class AppTest : public testsupport::UiTestFixture {
 protected:
-    void SetUp() override
-    {
-        resetProcessState();
-        home = std::make_unique<testsupport::TempHome>();
-        render::HeadlessHost::installSnapshotProvider();
-    }
+    void SetUp() override { render::HeadlessHost::installSnapshotProvider(); }
     void TearDown() override
     {
         if (auto* window = currentWindow()) window->setRootViewController(nullptr);
-        resetProcessState();
-        ui::WindowSnapshot::setProvider({});
-        home.reset();
     }
-
-    static void resetProcessState()
-    {
-        testsupport::resetScreenState();
-        kit::SocialKit::shared().reset();
-        ui::TabBarItem::setAppearanceTitleTextAttributes({}, ui::ControlStateNormal);
-        ui::TabBarItem::setAppearanceTitleTextAttributes({}, ui::ControlStateSelected);
-    }
-
-    static void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
 
     // Starts the application as the process entry does; returns its delegate.
     std::shared_ptr<AppDelegate> launch()
@@ -94,8 +74,6 @@ protected:
 
     // A person's finger on the app's window.
     static ui::TouchSimulator finger() { return ui::TouchSimulator(*currentWindow()); }
-
-    std::unique_ptr<testsupport::TempHome> home;
 };
 
 } // namespace apptest

@@ -122,7 +122,8 @@ TEST_F(StartUpTest, AnyStoredValueGivesTheLaunchScreenThenTheTabBarAfterTwoSecon
 {
     for (const char* value : {"NotFirstLoading", "x", ""}) {
         SCOPED_TRACE(std::string("stored: \"") + value + "\"");
-        resetProcessState();
+        testsupport::TestEnvironment freshProcess;
+        render::HeadlessHost::installSnapshotProvider();
         foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, value);
         foundation::LogCapture log;
         launch();
@@ -224,11 +225,14 @@ TEST_F(StartUpTest, TheImageURLCacheIsProcessWideBeforeAnyScreenRuns)
 {
     auto before = net::URLCache::shared();
     ASSERT_EQ(std::dynamic_pointer_cast<LKImageURLCache>(before), nullptr);
+    kit::ProgressHUD::shared();
+    ASSERT_EQ(kit::StatusPresenter::shared(), nullptr) << "the indicator does not install itself";
     foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, "NotFirstLoading");
     auto delegate = std::make_shared<AppDelegate>();
     ui::Application::shared().launch(delegate);
     // Nothing has run on the loop yet: no screen of a tab exists, so none can have asked for data.
     EXPECT_EQ(tabBar(), nullptr);
+    EXPECT_EQ(kit::StatusPresenter::shared(), kit::ProgressHUD::shared()) << "the data layer's messages show on it";
     EXPECT_EQ(net::URLCache::shared(), LKImageURLCache::standardURLCache());
     EXPECT_EQ(net::URLCache::shared()->diskDirectory().filename(), "LKImageURLCache");
     advance(2.1);

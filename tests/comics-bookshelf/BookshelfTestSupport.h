@@ -12,6 +12,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kit/ProgressHUD.h"
+#include "platform/kit/StatusPresenter.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/net/URLCache.h"
 #include "platform/render/HeadlessHost.h"
@@ -27,8 +28,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
-#include "support/TempHome.h"
-#include "support/ScreenTestState.h"
+#include "support/UiTestFixture.h"
 #include "tools/content-server/Catalogue.h"
 #include "tools/content-server/ContentServer.h"
 
@@ -112,16 +112,14 @@ inline std::vector<std::string> namesOf(const std::vector<std::shared_ptr<LKComi
     return names;
 }
 
-// Every test runs the bookshelf in the app's frame (a tab bar of navigation stacks) in a fresh
-// home, on the manual clock, against the local content server.
-class BookshelfTest : public ::testing::Test {
+// Every test runs the bookshelf in the app's frame (a tab bar of navigation stacks) in an
+// environment of its own, on the manual clock, against the local content server, with the
+// progress indicator presenting the data layer's messages as the app's start-up sets it.
+class BookshelfTest : public testsupport::UiTestFixture {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        home = std::make_unique<testsupport::TempHome>();
-        LKCollectionManager::resetShared();
-        LKHistoryManager::resetShared();
+        kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
         render::HeadlessHost::installSnapshotProvider();
         ASSERT_TRUE(server.start());
         foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
@@ -133,21 +131,6 @@ protected:
         window.reset();
         tabs.reset();
         bookshelf.reset();
-        foundation::GlobalQueue::shared().waitIdle();
-        auto& monitor = net::ReachabilityMonitor::shared();
-        monitor.setStatusChangeHandler(nullptr);
-        monitor.stopMonitoring();
-        monitor.forceStatus(std::nullopt);
-        resetProcessState();
-        ui::WindowSnapshot::setProvider({});
-        LKCollectionManager::resetShared();
-        LKHistoryManager::resetShared();
-        home.reset();
-    }
-
-    static void resetProcessState()
-    {
-        testsupport::resetScreenState();
     }
 
     // The app's frame: another tab first, the bookshelf second and selected, each at the
@@ -186,7 +169,6 @@ protected:
         foundation::RunLoop::main().runPending();
         if (window) window->layoutIfNeeded();
     }
-    static void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
     ui::TouchSimulator finger() const { return ui::TouchSimulator(*window); }
 
     // Waits for real I/O: the ranking list's first page.
@@ -275,7 +257,6 @@ protected:
         return makeComic(comic.id, comic.name, coverURL(comic.id));
     }
 
-    std::unique_ptr<testsupport::TempHome> home;
     contentserver::ContentServer server;
     std::shared_ptr<ui::TabBarController> tabs;
     std::shared_ptr<LKBookViewController> bookshelf;

@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kit/ProgressHUD.h"
+#include "platform/kit/StatusPresenter.h"
 #include "platform/kit/WebImageManager.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Application.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
-#include "support/TempHome.h"
 #include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
 
@@ -35,49 +35,32 @@ namespace hometest {
 // Bound for waits on real I/O (requests to the local content server).
 constexpr double kIoTimeout = 10.0;
 
-// Puts back the process-wide state the home screens touch, so no test sees another's.
-inline void resetProcessState()
-{
-    // Requests still on their way finish first, so no answer lands in the next test.
-    foundation::RunLoop::main().runUntil([] { return LKHttpRequest::shareDefault().pendingCount() == 0; }, kIoTimeout);
-    auto& monitor = net::ReachabilityMonitor::shared();
-    monitor.setStatusChangeHandler(nullptr);
-    monitor.stopMonitoring();
-    monitor.forceStatus(std::nullopt);
-    foundation::GlobalQueue::shared().waitIdle();
-    testsupport::resetUiState();
-    foundation::Settings::shared().reset();
-    kit::ProgressHUD::shared()->dismiss();
-    kit::WebImageManager::shared().reset();
-}
+// The progress indicator presents the data layer's messages, as the app's start-up sets it.
+class HomeTest : public testsupport::UiTestFixture {
+protected:
+    HomeTest() { kit::StatusPresenter::setShared(kit::ProgressHUD::shared()); }
+};
 
 // A key window on the manual clock for the home tab's views, without a server.
-class HomeViewTest : public ::testing::Test {
+class HomeViewTest : public HomeTest {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
     }
-    void TearDown() override
-    {
-        window.reset();
-        resetProcessState();
-    }
-    static void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
+    void TearDown() override { window.reset(); }
 
-    testsupport::TempHome home;
     std::shared_ptr<ui::Window> window;
 };
 
 // The home tab as the app shows it: the root screen on its navigation stack inside a tab bar,
-// in a key window, in a fresh home, against the local content server, on the manual clock.
-class HomeScreenTest : public ::testing::Test {
+// in a key window, in an environment of its own, against the local content server, on the
+// manual clock.
+class HomeScreenTest : public HomeTest {
 protected:
     void SetUp() override
     {
-        resetProcessState();
         ASSERT_TRUE(server.start());
         foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
         log = std::make_unique<foundation::LogCapture>();
@@ -89,11 +72,10 @@ protected:
         navigation.reset();
         root.reset();
         window.reset();
-        resetProcessState();
+        // Requests still on their way finish first, so no answer is logged into the next test.
+        foundation::RunLoop::main().runUntil([] { return LKHttpRequest::shareDefault().pendingCount() == 0; }, kIoTimeout);
         log.reset();
     }
-
-    static void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
 
     // Shows the tab with a new root screen; its view loads and it asks for the home page.
     void openHome()
@@ -161,7 +143,6 @@ protected:
         advance(ui::NavigationController::kTransitionDuration + 0.05);
     }
 
-    testsupport::TempHome home;
     contentserver::ContentServer server;
     std::unique_ptr<foundation::LogCapture> log;
     std::shared_ptr<LKHomeViewController> root;

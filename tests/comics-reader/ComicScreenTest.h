@@ -12,6 +12,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kit/ProgressHUD.h"
+#include "platform/kit/StatusPresenter.h"
 #include "platform/kit/SocialKit.h"
 #include "platform/kit/WebImageManager.h"
 #include "platform/net/ReachabilityMonitor.h"
@@ -28,8 +29,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
-#include "support/TempHome.h"
-#include "support/ScreenTestState.h"
+#include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/JsonShapes.h"
 
@@ -67,18 +67,18 @@ inline ui::Label* findLabel(ui::View& view, const std::string& text)
     return nullptr;
 }
 
-// Screens of the comic library in a headless window, each test in a fresh home, against the
-// local content server on a loopback port, on the manual clock. The window's root is a
-// navigation stack whose bottom is a plain screen, so the screens under test are pushed as
-// the app pushes them.
-class ComicScreenTest : public ::testing::Test {
+// Screens of the comic library in a headless window, each test in an environment of its own,
+// against the local content server on a loopback port, on the manual clock. The window's root
+// is a navigation stack whose bottom is a plain screen, so the screens under test are pushed as
+// the app pushes them; the progress indicator presents the data layer's messages, as the app's
+// start-up sets it.
+class ComicScreenTest : public testsupport::UiTestFixture {
 protected:
     void SetUp() override
     {
-        resetProcessState();
-        home = std::make_unique<testsupport::TempHome>();
         ASSERT_TRUE(server.start());
         foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
+        kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
         render::HeadlessHost::installSnapshotProvider();
         window = std::make_shared<ui::Window>();
         root = std::make_shared<ui::ViewController>();
@@ -93,27 +93,8 @@ protected:
         settle();
         window->setRootViewController(nullptr);
         window.reset();
-        auto& monitor = net::ReachabilityMonitor::shared();
-        monitor.setStatusChangeHandler(nullptr);
-        monitor.stopMonitoring();
-        monitor.forceStatus(std::nullopt);
-        foundation::GlobalQueue::shared().waitIdle();
-        resetProcessState();
-        ui::WindowSnapshot::setProvider({});
         server.stop();
-        home.reset();
     }
-
-    static void resetProcessState()
-    {
-        testsupport::resetScreenState();
-        kit::SocialKit::shared().reset();
-        kit::WebImageManager::shared().reset();
-        LKHistoryManager::resetShared();
-        LKCollectionManager::resetShared();
-    }
-
-    static void advance(double seconds) { foundation::RunLoop::main().advance(seconds); }
 
     static bool networkBusy()
     {
@@ -214,7 +195,6 @@ protected:
             nlohmann::json::parse(contentserver::JsonShapes::comicDetail(comic, server.baseURL()).dump()));
     }
 
-    std::unique_ptr<testsupport::TempHome> home;
     contentserver::ContentServer server;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ViewController> root;

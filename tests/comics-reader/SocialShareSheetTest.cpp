@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "support/TempHome.h"
+#include "support/UiTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +41,10 @@ struct Listener : kit::StatusPresenter, kit::SocialShareSheetDelegate {
     void didFinishShare(const kit::SocialShareResponse& response) override { responses.push_back(response); }
 };
 
-class SocialShareSheetTest : public ::testing::Test {
+class SocialShareSheetTest : public testsupport::UiTestFixture {
 protected:
     void SetUp() override
     {
-        foundation::RunLoop::main().reset();
-        foundation::RunLoop::main().useManualClock();
-        ui::Screen::main().reset();
-        kit::SocialKit::shared().reset();
         kit::StatusPresenter::setShared(listener);
         window = std::make_shared<ui::Window>();
         screen = std::make_shared<ui::ViewController>();
@@ -60,9 +56,6 @@ protected:
     {
         foundation::GlobalQueue::shared().waitIdle();
         window->setRootViewController(nullptr);
-        kit::StatusPresenter::setShared(nullptr);
-        kit::SocialKit::shared().reset();
-        foundation::RunLoop::main().reset();
     }
 
     std::vector<fs::path> outbox() const
@@ -95,7 +88,6 @@ protected:
         foundation::RunLoop::main().runPending();
     }
 
-    testsupport::TempHome home;
     std::shared_ptr<Listener> listener = std::make_shared<Listener>();
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ViewController> screen;

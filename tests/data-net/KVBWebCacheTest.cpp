@@ -4,7 +4,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "tests/support/TempHome.h"
+#include "support/TestEnvironment.h"
 #include "tools/content-server/ContentServer.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +19,7 @@ const std::string kPlaceholder = "mpic_loading";
 
 class KVBWebCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_server.start());
-        LKImageURLCache::resetStandardURLCache(); // over the temporary home
-    }
-    void TearDown() override
-    {
-        LKImageURLCache::resetStandardURLCache();
-        foundation::RunLoop::main().reset();
-    }
+    void SetUp() override { ASSERT_TRUE(m_server.start()); }
 
     // Pages of the first chapter of the catalogue's first comic (every chapter has at least 10).
     std::string pagePath(int page) const
@@ -57,7 +48,7 @@ protected:
                                                          kIoTimeout));
     }
 
-    testsupport::TempHome m_home;
+    testsupport::TestEnvironment m_environment;
     contentserver::ContentServer m_server;
     std::shared_ptr<ui::Image> m_placeholder = ui::Image::named(kPlaceholder);
 };

@@ -7,7 +7,7 @@
 #include "platform/net/ReachabilityMonitor.h"
 #include "tests/data-net/RecordingPresenter.h"
 #include "tests/net/TestHttpServer.h"
-#include "tests/support/TempHome.h"
+#include "support/TestEnvironment.h"
 #include "tools/content-server/ContentServer.h"
 
 #include <gtest/gtest.h>
@@ -48,23 +48,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.start());
-        foundation::RunLoop::main().useManualClock();
         foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, m_server.baseURL());
         kit::StatusPresenter::setShared(m_presenter);
     }
 
-    void TearDown() override
-    {
-        foundation::GlobalQueue::shared().waitIdle(); // cache writes into the temporary home
-        auto& monitor = net::ReachabilityMonitor::shared();
-        monitor.setStatusChangeHandler(nullptr);
-        monitor.stopMonitoring();
-        monitor.forceStatus(std::nullopt);
-        foundation::RunLoop::main().reset();
-        foundation::RunLoop::main().useSteadyClock();
-        kit::StatusPresenter::setShared(nullptr);
-        foundation::Settings::shared().reset();
-    }
 
     std::string url(const std::string& path) const { return m_server.baseURL() + path + queryFor(path); }
 
@@ -110,7 +97,7 @@ protected:
         return names;
     }
 
-    testsupport::TempHome m_home;
+    testsupport::TestEnvironment m_environment;
     contentserver::ContentServer m_server;
     std::shared_ptr<testdatanet::RecordingPresenter> m_presenter = std::make_shared<testdatanet::RecordingPresenter>();
 };

@@ -1,6 +1,6 @@
 #include "data/LKImageURLCache.h"
 #include "platform/foundation/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ double secondsSinceEpoch()
 
 class LKImageURLCacheTest : public ::testing::Test {
 protected:
-    testsupport::TempHome m_home;
-    LKImageURLCache m_cache{LKImageURLCache::kMemoryCapacity, LKImageURLCache::kDiskCapacity, m_home.path() / "images"};
+    testsupport::TestEnvironment m_environment;
+    LKImageURLCache m_cache{LKImageURLCache::kMemoryCapacity, LKImageURLCache::kDiskCapacity, m_environment.home() / "images"};
 };
 
 TEST_F(LKImageURLCacheTest, StoredEntryComesBackUnchangedButForTheStoreDate)

@@ -3,7 +3,7 @@
 #include "data/LKCollectionManager.h"
 #include "data/LKComicModel.h"
 #include "data/LKHistoryManager.h"
-#include "tests/support/TempHome.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,10 @@
 
 namespace storetest {
 
-// Every test gets a fresh home and fresh shared stores, made over the files of that home.
+// Every test runs in an environment of its own: a fresh home, and shared stores made over the
+// files of that home.
 class StoreTest : public testing::Test {
 protected:
-    StoreTest()
-    {
-        LKHistoryManager::resetShared();
-        LKCollectionManager::resetShared();
-    }
-    ~StoreTest() override
-    {
-        LKHistoryManager::resetShared();
-        LKCollectionManager::resetShared();
-    }
 
     // Drops the shared stores; the next shareDefault() reopens the same files, as after a restart.
     static void restart()
@@ -35,7 +26,7 @@ protected:
         LKCollectionManager::resetShared();
     }
 
-    testsupport::TempHome m_home;
+    testsupport::TestEnvironment m_environment;
 };
 
 inline std::shared_ptr<LKComicModel> comic(const std::string& id, const std::string& name,

@@ -1,5 +1,5 @@
 #include "platform/foundation/FileUtil.h"
-#include "support/TempHome.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +13,25 @@ using namespace foundation;
 
 TEST(FileUtilTest, AtomicWriteReplacesAndFailureKeepsTheOldFile)
 {
-    testsupport::TempHome home;
-    auto path = home.path() / "a.json";
+    testsupport::TestEnvironment environment;
+    auto path = environment.home() / "a.json";
     ASSERT_TRUE(writeFileAtomically(path, "old"));
     ASSERT_TRUE(writeFileAtomically(path, "new"));
     EXPECT_EQ(readFile(path), "new");
-    EXPECT_FALSE(writeFileAtomically(home.path() / "missing-dir" / "b.json", "x"));
-    EXPECT_FALSE(readFile(home.path() / "missing-dir" / "b.json").has_value());
+    EXPECT_FALSE(writeFileAtomically(environment.home() / "missing-dir" / "b.json", "x"));
+    EXPECT_FALSE(readFile(environment.home() / "missing-dir" / "b.json").has_value());
 }
 
 TEST(FileUtilTest, AtomicNewFileNeverReplacesAndLeavesNoTemporaryFile)
 {
-    testsupport::TempHome home;
-    auto path = home.path() / "picture.png";
+    testsupport::TestEnvironment environment;
+    auto path = environment.home() / "picture.png";
     EXPECT_FALSE(writeNewFileAtomically(path, "first"));
     EXPECT_EQ(writeNewFileAtomically(path, "second"), std::errc::file_exists);
     EXPECT_EQ(readFile(path), "first");
-    EXPECT_TRUE(writeNewFileAtomically(home.path() / "missing-dir" / "b.png", "x"));
+    EXPECT_TRUE(writeNewFileAtomically(environment.home() / "missing-dir" / "b.png", "x"));
     std::size_t entries = 0;
-    for (auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+    for (auto& entry : std::filesystem::recursive_directory_iterator(environment.home())) {
         if (entry.is_regular_file()) ++entries;
     }
     EXPECT_EQ(entries, 1u) << "only the first picture is left";
@@ -39,8 +39,8 @@ TEST(FileUtilTest, AtomicNewFileNeverReplacesAndLeavesNoTemporaryFile)
 
 TEST(FileUtilTest, APrivateFileIsNeverReadableByOthers)
 {
-    testsupport::TempHome home;
-    auto path = home.path() / "private.json";
+    testsupport::TestEnvironment environment;
+    auto path = environment.home() / "private.json";
     // Over an existing readable file too: the rename brings the new file's mode along.
     ASSERT_TRUE(writeFileAtomically(path, "old"));
     ASSERT_TRUE(writeFileAtomically(path, "secret", 0600));
@@ -52,13 +52,13 @@ TEST(FileUtilTest, APrivateFileIsNeverReadableByOthers)
 
 TEST(FileUtilTest, SizeAndRemoveContentsOfAFolder)
 {
-    testsupport::TempHome home;
-    auto dir = home.path() / "cache";
+    testsupport::TestEnvironment environment;
+    auto dir = environment.home() / "cache";
     std::filesystem::create_directories(dir / "sub");
     std::ofstream(dir / "a") << std::string(100, 'a');
     std::ofstream(dir / "sub" / "b") << std::string(23, 'b');
     EXPECT_EQ(directorySize(dir), 123u);
-    EXPECT_EQ(directorySize(home.path() / "none"), 0u);
+    EXPECT_EQ(directorySize(environment.home() / "none"), 0u);
     EXPECT_TRUE(removeDirectoryContents(dir));
     EXPECT_TRUE(std::filesystem::is_directory(dir));
     EXPECT_EQ(directorySize(dir), 0u);
@@ -66,9 +66,9 @@ TEST(FileUtilTest, SizeAndRemoveContentsOfAFolder)
 
 TEST(FileUtilTest, ListingStaysInsideTheFolderAndSizesCountRegularFilesOnly)
 {
-    testsupport::TempHome home;
-    auto dir = home.path() / "cache";
-    auto outside = home.path() / "outside";
+    testsupport::TestEnvironment environment;
+    auto dir = environment.home() / "cache";
+    auto outside = environment.home() / "outside";
     std::filesystem::create_directories(dir / "sub");
     std::filesystem::create_directories(outside);
     std::ofstream(dir / "a") << std::string(10, 'a');
@@ -79,7 +79,7 @@ TEST(FileUtilTest, ListingStaysInsideTheFolderAndSizesCountRegularFilesOnly)
     auto entries = listEntriesRecursively(dir);
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"a", "link", "sub", "sub/b"}));
-    EXPECT_TRUE(listEntriesRecursively(home.path() / "none").empty());
+    EXPECT_TRUE(listEntriesRecursively(environment.home() / "none").empty());
 
     EXPECT_EQ(regularFileSize(dir / "a"), 10u);
     EXPECT_EQ(regularFileSize(dir / "link"), 0u) << "a link is not followed";
@@ -89,7 +89,7 @@ TEST(FileUtilTest, ListingStaysInsideTheFolderAndSizesCountRegularFilesOnly)
 
 TEST(FileUtilTest, OnlyTemporariesOfAtomicWritesWhoseWriterIsGoneAreRemoved)
 {
-    testsupport::TempHome home;
+    testsupport::TestEnvironment environment;
     // No process ever has an id past the kernel's limit of 2^22; this one is running.
     const std::string gone = "99999999";
     const std::string running = std::to_string(::getpid());
@@ -108,11 +108,11 @@ TEST(FileUtilTest, OnlyTemporariesOfAtomicWritesWhoseWriterIsGoneAreRemoved)
         {"a.tmp." + gone + ".1.bak", false},
         {".tmp." + gone + ".1", false},
     };
-    for (const auto& c : cases) std::ofstream(home.path() / c.name) << "x";
-    std::filesystem::create_directory(home.path() / ("folder.tmp." + gone + ".1"));
+    for (const auto& c : cases) std::ofstream(environment.home() / c.name) << "x";
+    std::filesystem::create_directory(environment.home() / ("folder.tmp." + gone + ".1"));
 
-    EXPECT_EQ(removeStaleTemporaries(home.path()), 2u);
-    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(home.path() / c.name), !c.removed) << c.name;
-    EXPECT_TRUE(std::filesystem::exists(home.path() / ("folder.tmp." + gone + ".1"))) << "folders are not the writers'";
-    EXPECT_EQ(removeStaleTemporaries(home.path() / "missing"), 0u);
+    EXPECT_EQ(removeStaleTemporaries(environment.home()), 2u);
+    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(environment.home() / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(environment.home() / ("folder.tmp." + gone + ".1"))) << "folders are not the writers'";
+    EXPECT_EQ(removeStaleTemporaries(environment.home() / "missing"), 0u);
 }

@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ using foundation::Timer;
 
 class RunLoopTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RunLoop::main().reset();
-        RunLoop::main().useManualClock();
-    }
-    void TearDown() override { RunLoop::main().reset(); }
+    testsupport::TestEnvironment environment;
     RunLoop& loop = RunLoop::main();
     std::vector<std::string> events;
 };

@@ -2,6 +2,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "support/TempHome.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,12 @@ using foundation::Settings;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override { Settings::shared().reset(); }
+    testsupport::TestEnvironment environment;
 };
 
 TEST_F(SettingsTest, FileThenCommandLineOverrideTheDefaults)
 {
-    testsupport::TempHome home;
-    auto file = home.path() / "settings.json";
+    auto file = environment.home() / "settings.json";
     std::ofstream(file) << R"({"serverBaseURL": "http://127.0.0.1:9000", "videoListImei": 123, "weiboAppSecret": "s3cr3t"})";
     auto& settings = Settings::shared();
     auto rest = settings.applyArguments({"--settings=" + file.string(), "--articleHost=http://127.0.0.1:9001", "--fresh", "x"});
@@ -32,13 +32,12 @@ TEST_F(SettingsTest, FileThenCommandLineOverrideTheDefaults)
 
 TEST_F(SettingsTest, ABrokenFileIsReportedWithoutItsContents)
 {
-    testsupport::TempHome home;
-    auto file = home.path() / "settings.json";
+    auto file = environment.home() / "settings.json";
     std::ofstream(file) << R"({"weiboAppSecret": "s3cr3t-value")";
     foundation::LogCapture log;
     EXPECT_FALSE(Settings::shared().loadFile(file.string()));
     EXPECT_FALSE(log.contains("s3cr3t-value"));
-    EXPECT_FALSE(Settings::shared().loadFile((home.path() / "missing.json").string()));
+    EXPECT_FALSE(Settings::shared().loadFile((environment.home() / "missing.json").string()));
 }
 
 TEST_F(SettingsTest, SecretsHaveNoBuiltInValue)

@@ -1,7 +1,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "support/TempHome.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using foundation::UserDefaults;
 
 TEST(UserDefaultsTest, ValuesSurviveAReload)
 {
-    testsupport::TempHome home;
+    testsupport::TestEnvironment environment;
     auto& defaults = UserDefaults::standard();
     EXPECT_FALSE(defaults.stringForKey("FirstLoading").has_value());
     defaults.setString("FirstLoading", "NotFirstLoading");
@@ -29,7 +29,7 @@ TEST(UserDefaultsTest, ValuesSurviveAReload)
 
 TEST(UserDefaultsTest, WritesReplaceTheFileWholeAndLeaveNoTemporaries)
 {
-    testsupport::TempHome home;
+    testsupport::TestEnvironment environment;
     auto& defaults = UserDefaults::standard();
     for (int i = 0; i < 20; ++i) defaults.setString("k" + std::to_string(i), std::string(1000, 'x'));
     auto dir = defaults.filePath().parent_path();
@@ -43,7 +43,7 @@ TEST(UserDefaultsTest, WritesReplaceTheFileWholeAndLeaveNoTemporaries)
 
 TEST(UserDefaultsTest, CorruptFileStartsEmptyWithOneWarningAndIsKeptUntilTheNextWrite)
 {
-    testsupport::TempHome home;
+    testsupport::TestEnvironment environment;
     auto& defaults = UserDefaults::standard();
     auto path = defaults.filePath();
     std::filesystem::create_directories(path.parent_path());
@@ -64,7 +64,7 @@ TEST(UserDefaultsTest, CorruptFileStartsEmptyWithOneWarningAndIsKeptUntilTheNext
 
 TEST(UserDefaultsTest, UnwritableHomeKeepsValuesInMemory)
 {
-    testsupport::TempHome home;
+    testsupport::TestEnvironment environment;
     auto& defaults = UserDefaults::standard();
     auto prefs = defaults.filePath().parent_path();
     std::filesystem::remove_all(prefs);
@@ -78,7 +78,7 @@ TEST(UserDefaultsTest, UnwritableHomeKeepsValuesInMemory)
 
 TEST(UserDefaultsTest, AValueThatIsNotUtf8IsKeptWithReplacementsAndNeverStopsLaterWrites)
 {
-    testsupport::TempHome home;
+    testsupport::TestEnvironment environment;
     auto& defaults = UserDefaults::standard();
     ASSERT_NO_THROW(defaults.setString("userName", "name \xe6\xbc"));
     defaults.setString("FirstLoading", "NotFirstLoading");

@@ -19,18 +19,6 @@ namespace {
 
 class ScreenPlumbingTest : public testsupport::UiTestFixture {
 protected:
-    void SetUp() override
-    {
-        UiTestFixture::SetUp();
-        foundation::Settings::shared().reset();
-    }
-    void TearDown() override
-    {
-        foundation::GlobalQueue::shared().waitIdle();
-        foundation::Settings::shared().reset();
-        UiTestFixture::TearDown();
-    }
-
     // Lets the global-queue step run, then the main-queue step.
     static void runHop()
     {

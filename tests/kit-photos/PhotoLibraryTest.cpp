@@ -84,8 +84,7 @@ protected:
     void SetUp() override
     {
         KeyWindowTestFixture::SetUp();
-        foundation::Settings::shared().reset();
-        pictures = home.path() / "Pictures";
+        pictures = environment.home() / "Pictures";
         foundation::Settings::shared().set(PhotoLibrary::kPicturesDirectorySetting, pictures.string());
         screen = std::make_shared<ui::ViewController>();
         window->setRootViewController(screen);
@@ -95,7 +94,6 @@ protected:
     {
         library().waitIdle();
         window->setRootViewController(nullptr);
-        foundation::Settings::shared().reset();
         KeyWindowTestFixture::TearDown();
     }
 
@@ -166,7 +164,6 @@ protected:
 
     static void allow() { foundation::Settings::shared().set(PhotoLibrary::kAccessSetting, "authorized"); }
 
-    testsupport::TempHome home;
     fs::path pictures;
     std::shared_ptr<ui::ViewController> screen;
     std::shared_ptr<Answers> answers = std::make_shared<Answers>();
@@ -175,8 +172,8 @@ protected:
 TEST_F(PhotoLibraryTest, FindsThePicturesFolderAsTheDesktopNamesIt)
 {
     foundation::Settings::shared().set(PhotoLibrary::kPicturesDirectorySetting, "");
-    fs::path personHome = home.path() / "person";
-    fs::path config = home.path() / "config";
+    fs::path personHome = environment.home() / "person";
+    fs::path config = environment.home() / "config";
     fs::create_directories(config);
     ScopedEnvironment homeVariable("HOME", personHome.string());
     ScopedEnvironment configVariable("XDG_CONFIG_HOME", config.string());
@@ -340,7 +337,7 @@ TEST_F(PhotoLibraryTest, AFailedChangeLeavesNothingBehindAndTouchesNoSavedFile)
 TEST_F(PhotoLibraryTest, MakesAMissingPicturesFolder)
 {
     allow();
-    pictures = home.path() / "deep" / "er" / "Pictures";
+    pictures = environment.home() / "deep" / "er" / "Pictures";
     foundation::Settings::shared().set(PhotoLibrary::kPicturesDirectorySetting, pictures.string());
     ASSERT_TRUE(save(smallImage(), std::nullopt).first);
     EXPECT_EQ(filesIn(pictures / "漫画壁纸").size(), 1u);

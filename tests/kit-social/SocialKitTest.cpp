@@ -1,4 +1,5 @@
 #include "platform/kit/SocialKit.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,14 @@ class SocialKitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        kit().reset();
         kit().registerApp("key");
         kit().setWeChat("chat1234", "secret", "http://127.0.0.1/share/");
         kit().setQQ("1105", "qqkey", "http://127.0.0.1/share");
         kit().openSinaSSO("3921", "sinasecret", "http://127.0.0.1/sina2/callback");
     }
-    void TearDown() override { kit().reset(); }
     SocialKit& kit() { return SocialKit::shared(); }
+
+    testsupport::TestEnvironment environment;
 };
 
 TEST_F(SocialKitTest, OpenURLAnswersOnlyForTheRegisteredSchemes)

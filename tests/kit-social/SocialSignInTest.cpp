@@ -9,7 +9,6 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "support/TempHome.h"
 #include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/OAuthProvider.h"
@@ -42,11 +41,8 @@ class SocialSignInTest : public testsupport::UiTestFixture {
 protected:
     void SetUp() override
     {
-        UiTestFixture::SetUp();
-        home = std::make_unique<testsupport::TempHome>();
         ASSERT_TRUE(server.start());
         auto& kit = kit::SocialKit::shared();
-        kit.reset();
         kit.setApplicationName("麓岩漫画");
         kit.setQQ(OAuthProvider::kQQClientId, "qq-secret", "http://127.0.0.1/share");
         kit.openSinaSSO(OAuthProvider::kSinaClientId, "sina-secret", "http://127.0.0.1:9/sina2/callback");
@@ -60,12 +56,9 @@ protected:
 
     void TearDown() override
     {
-        kit::SocialKit::shared().reset();
         window.reset();
         screen.reset();
         server.stop();
-        home.reset();
-        UiTestFixture::TearDown();
     }
 
     kit::SocialSignInEndpoints endpoints(const std::string& platform) const
@@ -112,7 +105,6 @@ protected:
         return *response;
     }
 
-    std::unique_ptr<testsupport::TempHome> home;
     contentserver::ContentServer server;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ViewController> screen;

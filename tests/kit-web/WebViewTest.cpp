@@ -10,7 +10,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TouchSimulator.h"
 #include "tests/net/TestHttpServer.h"
-#include "tests/support/TempHome.h"
 
 #include <png.h>
 
@@ -57,7 +56,6 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        home = std::make_unique<testsupport::TempHome>();
         server.answer("/pic.png", encodePng(800, 400), "image/png");
         server.answer("/broken.png", "not a picture", "image/png");
         server.answer("/article.html",
@@ -71,9 +69,7 @@ protected:
     void TearDown() override
     {
         web.reset();
-        net::ReachabilityMonitor::shared().forceStatus(std::nullopt);
         server.stop();
-        home.reset();
         KitTest::TearDown();
     }
 
@@ -103,7 +99,6 @@ protected:
         ui::Window::keyWindow()->layoutIfNeeded();
     }
 
-    std::unique_ptr<testsupport::TempHome> home;
     testnet::TestHttpServer server;
     std::shared_ptr<FinishCounter> delegate = std::make_shared<FinishCounter>();
     std::shared_ptr<kit::WebView> web;

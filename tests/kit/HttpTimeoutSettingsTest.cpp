@@ -1,5 +1,6 @@
 #include "platform/foundation/Settings.h"
 #include "platform/kit/HttpTimeoutSettings.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 class HttpTimeoutSettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override { Settings::shared().reset(); }
+    testsupport::TestEnvironment environment;
 };
 
 TEST_F(HttpTimeoutSettingsTest, DefaultsAreSaneForAPhoneOnASlowNetwork)

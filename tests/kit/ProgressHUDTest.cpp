@@ -234,15 +234,15 @@ TEST_F(ProgressHUDTest, CallsFromOtherThreadsArriveOnTheMainThreadInOrder)
     EXPECT_FALSE(hud->isVisible());
 }
 
-TEST_F(ProgressHUDTest, TheSharedIndicatorIsTheSharedStatusPresenter)
+TEST_F(ProgressHUDTest, TheSharedIndicatorPresentsStatusMessagesOnceMadeThePresenter)
 {
-    kit::StatusPresenter::setShared(nullptr);
     auto shared = ProgressHUD::shared();
     EXPECT_EQ(ProgressHUD::shared(), shared);
+    EXPECT_EQ(kit::StatusPresenter::shared(), nullptr) << "using the indicator does not make it the presenter";
+    kit::StatusPresenter::setShared(shared);
     EXPECT_EQ(kit::StatusPresenter::shared(), shared);
     kit::StatusPresenter::shared()->showInfo("无网络连接，请检查网络");
     EXPECT_EQ(shared->kind(), HUDKind::Info);
     shared->dismiss();
     advance(1);
-    kit::StatusPresenter::setShared(nullptr);
 }

@@ -8,7 +8,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "tests/net/TestHttpServer.h"
-#include "tests/support/TempHome.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -74,7 +73,6 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
-        WebImageManager::shared().reset();
         placeholder = ui::Image::named("banner_loading");
         ASSERT_NE(placeholder, nullptr);
         server.answer("/cover.webp", encodeWebP(40, 30), "image/webp");
@@ -116,7 +114,6 @@ protected:
             [&] { return manager.cachedImage(url) || manager.hasFailed(url); }, kIoTimeout);
     }
 
-    testsupport::TempHome home;
     testnet::TestHttpServer server;
     std::shared_ptr<ui::Image> placeholder;
 };

@@ -2,6 +2,7 @@
 #include "platform/net/HttpClient.h"
 #include "tests/net/StallingListener.h"
 #include "tests/net/TestHttpServer.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ HttpClientOptions jsonOptions()
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void TearDown() override { foundation::RunLoop::main().reset(); }
+    testsupport::TestEnvironment m_environment;
     testnet::TestHttpServer m_server;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/net/LinkStatusProbe.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,7 @@ TEST(LinkStatusProbeTest, ClassifiesTheDefaultRoutesInterface)
 
 class ReachabilityMonitorTest : public ::testing::Test {
 protected:
+    testsupport::TestEnvironment m_environment;
     void SetUp() override
     {
         // A content server elsewhere than on this machine, so the links decide.
@@ -122,12 +124,7 @@ protected:
         m_tree.addIPv4Route("wlan0", kAny, kAny);
         m_monitor = std::make_unique<net::ReachabilityMonitor>(m_tree.probe());
     }
-    void TearDown() override
-    {
-        m_monitor.reset();
-        foundation::Settings::shared().reset();
-        foundation::RunLoop::main().reset();
-    }
+    void TearDown() override { m_monitor.reset(); }
 
     net::ReachabilityMonitor::Handler recorder(std::vector<Status>& into)
     {

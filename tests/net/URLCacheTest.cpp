@@ -1,7 +1,7 @@
 #include "platform/foundation/Md5.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/net/URLCache.h"
-#include "tests/support/TempHome.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ bool has(URLCache& cache, const std::string& name)
 
 class URLCacheTest : public ::testing::Test {
 protected:
-    fs::path diskPath() const { return m_home.path() / "cache"; }
+    fs::path diskPath() const { return m_environment.home() / "cache"; }
     std::unique_ptr<URLCache> makeCache(std::uint64_t memory, std::uint64_t disk) const
     {
         return std::make_unique<URLCache>(memory, disk, diskPath());
@@ -64,7 +64,7 @@ protected:
         return count;
     }
 
-    testsupport::TempHome m_home;
+    testsupport::TestEnvironment m_environment;
 };
 
 TEST_F(URLCacheTest, StoredEntryIsVisibleAtOnceWithEveryPart)
@@ -189,7 +189,7 @@ TEST_F(URLCacheTest, DamagedFilesReadAsMissingAndGoAway)
 
 TEST_F(URLCacheTest, AnUnwritableDiskFolderLeavesTheMemoryPartWorking)
 {
-    fs::path blocked = m_home.path() / "blocked";
+    fs::path blocked = m_environment.home() / "blocked";
     std::ofstream(blocked) << "a file where the folder should be";
     URLCache cache(kMiB, kMiB, blocked / "cache");
     store(cache, "a");

@@ -5,6 +5,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/kit/SocialKit.h"
 #include "platform/ui/AlertController.h"
+#include "support/TempHome.h"
 
 #include <fstream>
 
@@ -222,9 +223,9 @@ TEST_F(WallpaperBrowserTest, NothingToSaveOrNowhereToSaveShowsSaveFailed)
          }},
         {"the pictures folder cannot be made",
          [this] {
-             std::ofstream(home->path() / "blocked") << "a file";
+             std::ofstream(environment.home() / "blocked") << "a file";
              foundation::Settings::shared().set(kit::PhotoLibrary::kPicturesDirectorySetting,
-                                                (home->path() / "blocked" / "Pictures").string());
+                                                (environment.home() / "blocked" / "Pictures").string());
              openBrowser(0);
          }},
     };

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         ComicScreenTest::SetUp();
-        pictures = home->path() / "Pictures";
+        pictures = environment.home() / "Pictures";
         foundation::Settings::shared().set(kit::PhotoLibrary::kPicturesDirectorySetting, pictures.string());
     }
 

@@ -30,7 +30,6 @@ protected:
         m_router.reset();
         m_window.reset();
         SDL_SetModState(KMOD_NONE);
-        net::ReachabilityMonitor::shared().forceStatus(std::nullopt);
         RenderTest::TearDown();
     }
 

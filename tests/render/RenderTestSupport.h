@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/ArtifactsDir.h"
+#include "support/UiTestFixture.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/ImageSurface.h"
@@ -77,21 +78,8 @@ inline void keepArtifact(const ui::Image& image, const std::string& name)
     EXPECT_TRUE(render::ImageSurface::writePng(image, artifactsDir() / name, &error)) << error;
 }
 
-// Every rendering test runs on the manual clock with the phone's default screen.
-class RenderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        foundation::RunLoop::main().reset();
-        foundation::RunLoop::main().useManualClock();
-        ui::Screen::main().reset();
-    }
-    void TearDown() override
-    {
-        foundation::RunLoop::main().reset();
-        ui::Application::shared().reset();
-        ui::Screen::main().reset();
-    }
-};
+// Every rendering test runs in an environment of its own, on the manual clock with the phone's
+// default screen.
+using RenderTest = testsupport::UiTestFixture;
 
 } // namespace rendertest

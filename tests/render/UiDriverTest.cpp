@@ -12,7 +12,7 @@
 #include "tools/ui-driver/UiDriver.h"
 #include "net/TestHttpServer.h"
 #include "platform/net/HttpClient.h"
-#include "support/TempHome.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -69,20 +69,12 @@ namespace {
 // Runs the driver program's entry on the kit demo with a script written to a file.
 class UiDriverProgramTest : public RenderTest {
 protected:
-    void TearDown() override
-    {
-        ui::Application::shared().reset();
-        foundation::Settings::shared().reset();
-        net::ReachabilityMonitor::shared().forceStatus(std::nullopt);
-        RenderTest::TearDown();
-    }
-
     int runScript(const std::string& name, const std::string& text, std::vector<std::string> options = {})
     {
-        std::filesystem::path path = m_home.path() / name;
+        std::filesystem::path path = environment.home() / name;
         std::ofstream(path) << text;
         std::string out = "--out=" + outputDir().string();
-        std::string home = "--home=" + m_home.path().string();
+        std::string home = "--home=" + environment.home().string();
         std::vector<std::string> args{"lumeko-ui-driver", out, home};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(path.string());
@@ -111,7 +103,6 @@ protected:
 
     static std::filesystem::path outputDir() { return artifactsDir() / "driver"; }
 
-    testsupport::TempHome m_home;
     std::string m_errors;
     std::string m_progress;
     // How many more idle checks the app's own work stays busy for.

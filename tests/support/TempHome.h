@@ -9,10 +9,11 @@
 
 namespace testsupport {
 
-// A fresh app home in the temp folder for the lifetime of the object; removed afterwards.
+// A second, fresh home in the temp folder for part of a test (a case of a table that must start
+// from an empty home), within the test's environment; the home before it comes back afterwards.
 class TempHome {
 public:
-    TempHome()
+    TempHome() : m_previous(foundation::Sandbox::home())
     {
         std::random_device rd;
         m_path = std::filesystem::temp_directory_path() / ("lumeko-test-" + std::to_string(rd()) + std::to_string(rd()));
@@ -25,6 +26,7 @@ public:
     {
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
+        foundation::Sandbox::setHome(m_previous);
         foundation::UserDefaults::standard().reload();
     }
     TempHome(const TempHome&) = delete;
@@ -33,6 +35,7 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
 private:
+    std::filesystem::path m_previous;
     std::filesystem::path m_path;
 };
 

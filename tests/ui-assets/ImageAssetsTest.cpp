@@ -1,7 +1,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageAssets.h"
-#include "support/TempHome.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +153,7 @@ protected:
     {
         if (const char* old = std::getenv("LUMEKO_ASSETS_DIR"))
             m_previous = old;
-        setenv("LUMEKO_ASSETS_DIR", m_home.path().c_str(), 1);
+        setenv("LUMEKO_ASSETS_DIR", m_environment.home().c_str(), 1);
     }
     void TearDown() override
     {
@@ -164,10 +164,10 @@ protected:
     }
     void write(const std::string& name, const std::string& content)
     {
-        std::ofstream(m_home.path() / (name + ".svg")) << content;
+        std::ofstream(m_environment.home() / (name + ".svg")) << content;
     }
 
-    testsupport::TempHome m_home;
+    testsupport::TestEnvironment m_environment;
     std::optional<std::string> m_previous;
 };
 

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "platform/foundation/Environment.h"
 #include "platform/kit/MpvPlayer.h"
 #include "platform/kit/PhotoLibrary.h"
 #include "platform/ui/Application.h"
@@ -8,6 +9,7 @@
 // The driver against the application itself: it launches as on the phone, from its delegate.
 int main(int argc, char** argv)
 {
+    foundation::Environment::install(std::make_shared<foundation::Environment>());
     return uidriver::runDriverMain(argc, argv, [](uidriver::UiDriver& driver) -> std::shared_ptr<void> {
         // Work of the app's own that runs off the global queue: saving a picture on the photo
         // library's queue, and a video opening on the player's threads.
