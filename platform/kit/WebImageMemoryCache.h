@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DecodedImageBudget.h"
+
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -13,10 +15,16 @@ class Image;
 namespace kit {
 
 // Decoded images by URL, bounded by their pixel bytes: storing past the capacity drops the
-// images used longest ago. An image larger than the whole capacity is not kept. Main thread.
+// images used longest ago. An image larger than the whole capacity is not kept. Its images also
+// count against the process's budget of decoded images, which may make it drop its oldest when
+// another cache needs room, or refuse an image. Main thread.
 class WebImageMemoryCache {
 public:
-    explicit WebImageMemoryCache(std::size_t capacityBytes);
+    explicit WebImageMemoryCache(std::size_t capacityBytes,
+                                 ui::DecodedImageBudget& budget = ui::DecodedImageBudget::shared());
+    ~WebImageMemoryCache();
+    WebImageMemoryCache(const WebImageMemoryCache&) = delete;
+    WebImageMemoryCache& operator=(const WebImageMemoryCache&) = delete;
 
     // The image, which becomes the most recently used; null when it is not held.
     std::shared_ptr<ui::Image> image(const std::string& key);
@@ -34,8 +42,11 @@ private:
         std::size_t bytes = 0;
     };
     void remove(std::list<Entry>::iterator it);
+    bool removeOldest();
 
     std::size_t m_capacity;
+    ui::DecodedImageBudget& m_budget;
+    ui::DecodedImageBudget::CacheId m_budgetId;
     std::size_t m_totalBytes = 0;
     // Most recently used first.
     std::list<Entry> m_entries;

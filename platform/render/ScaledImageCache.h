@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/CairoHandles.h"
+#include "platform/ui/DecodedImageBudget.h"
 
 #include <cstddef>
 #include <list>
@@ -18,10 +19,17 @@ namespace render {
 // Copies of images scaled down to the pixel size they are drawn at. Shrinking a large bitmap
 // well takes a wide filter, far too slow to run for every frame; a list of covers scrolling
 // by would redo it for each cover and frame. The copies are made once and dropped, oldest
-// first, beyond a memory budget or when their image is gone.
+// first, beyond a memory budget or when their image is gone. They also count against the
+// process's budget of decoded images, which may make the cache drop its oldest copies when
+// another cache needs room (between frames: every draw takes its copy anew).
 class ScaledImageCache {
 public:
     static constexpr std::size_t kBudgetBytes = 48u * 1024 * 1024;
+
+    explicit ScaledImageCache(ui::DecodedImageBudget& budget = ui::DecodedImageBudget::shared());
+    ~ScaledImageCache();
+    ScaledImageCache(const ScaledImageCache&) = delete;
+    ScaledImageCache& operator=(const ScaledImageCache&) = delete;
 
     static ScaledImageCache& shared();
 
@@ -44,9 +52,13 @@ private:
 
     using Key = std::tuple<const ui::Image*, int, int>;
 
+    cairo_surface_t* lookUp(const Key& key, const std::shared_ptr<const ui::Image>& image);
     void evict();
     void drop(std::list<Entry>::iterator it);
+    bool dropOldest();
 
+    ui::DecodedImageBudget& m_budget;
+    ui::DecodedImageBudget::CacheId m_budgetId;
     mutable std::mutex m_mutex;
     std::list<Entry> m_entries;
     std::map<Key, std::list<Entry>::iterator> m_index;

@@ -279,3 +279,39 @@ TEST_F(WebImageTest, TheMemoryCacheDropsTheLeastRecentlyUsedImagesPastItsCapacit
     EXPECT_EQ(cache.image("huge"), nullptr) << "an image larger than the cache is not kept";
     EXPECT_EQ(cache.count(), 3u);
 }
+
+// Two caches under one budget of decoded bytes: together they never hold more, the one holding
+// the most gives up its oldest image first, and a cache that goes hands its share back.
+TEST(DecodedImageBudgetTest, CachesShareOneBoundAndTheLargestMakesRoom)
+{
+    auto image = [](int side) {
+        return std::make_shared<ui::Image>(side, side, 1.0, std::vector<std::uint32_t>(std::size_t(side * side)));
+    };
+    constexpr std::size_t kTen = 10 * 10 * 4;
+    ui::DecodedImageBudget budget(5 * kTen);
+    kit::WebImageMemoryCache covers(100 * kTen, budget);
+    {
+        kit::WebImageMemoryCache pages(100 * kTen, budget);
+        for (const char* key : {"p1", "p2", "p3", "p4"}) pages.store(key, image(10));
+        covers.store("c1", image(10));
+        EXPECT_EQ(budget.totalBytes(), 5 * kTen);
+
+        covers.store("c2", image(10));
+        EXPECT_EQ(budget.totalBytes(), 5 * kTen);
+        EXPECT_EQ(pages.image("p1"), nullptr) << "the fullest cache's oldest went";
+        EXPECT_NE(pages.image("p2"), nullptr);
+        EXPECT_EQ(covers.count(), 2u);
+
+        // Room for a large image comes from both caches when one is not enough.
+        covers.store("big", image(20)); // four tens
+        EXPECT_LE(budget.totalBytes(), 5 * kTen);
+        EXPECT_NE(covers.image("big"), nullptr);
+        EXPECT_EQ(covers.totalBytes() + pages.totalBytes(), budget.totalBytes());
+
+        covers.store("too big", image(30));
+        EXPECT_EQ(covers.image("too big"), nullptr) << "more than the whole budget is never kept";
+    }
+    EXPECT_EQ(budget.totalBytes(), covers.totalBytes()) << "a cache that goes releases its share";
+    covers.removeAll();
+    EXPECT_EQ(budget.totalBytes(), 0u);
+}
