@@ -8,13 +8,13 @@ namespace foundation {
 // after they are freed.
 class FreedMemory {
 public:
-    // Blocks of a megabyte and more are mapped on their own from now on, so that freeing one
-    // unmaps it. Idempotent.
+    // Blocks of 128 KiB and more (a page's bytes, a decoded picture) are mapped on their own
+    // from now on, so that freeing one unmaps it. Idempotent.
     static void mapLargeBlocks();
     // Hands the free memory at the top of every heap back to the system.
     static void trim();
 
-    static constexpr unsigned long kLargeBlockBytes = 1024 * 1024;
+    static constexpr unsigned long kLargeBlockBytes = 128 * 1024;
 };
 
 } // namespace foundation

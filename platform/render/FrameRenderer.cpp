@@ -18,10 +18,9 @@ cairo_surface_t* FrameRenderer::render(const ui::View& root, double scale)
     }
     {
         ContextPtr cr(cairo_create(m_back.get()));
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr.get());
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
         cairo_scale(cr.get(), scale, scale);
+        // What no opaque view covers is cleared; the rest is painted over anyway.
+        m_painter.setClearsUncovered(true);
         m_painter.setPreviousFrame(m_front.get());
         m_painter.paint(cr.get(), root, scale);
         m_painter.setPreviousFrame(nullptr);

@@ -51,6 +51,17 @@ void applyViewTransform(cairo_t* cr, const ui::Rect& bounds, ui::Point center, c
     cairo_translate(cr, -bounds.midX(), -bounds.midY());
 }
 
+// The device pixels the context may paint: its clip.
+cairo_rectangle_int_t canvasOf(cairo_t* cr)
+{
+    SavedState saved(cr);
+    cairo_identity_matrix(cr);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    auto left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    return {left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
+}
+
 PixelView pixelsOf(cairo_surface_t* surface)
 {
     if (!surface) return {};
@@ -73,12 +84,43 @@ void Painter::paint(cairo_t* cr, const ui::View& root, double scale)
         SavedState saved(cr);
         ui::Rect bounds = root.presentationBounds();
         cairo_translate(cr, -bounds.x(), -bounds.y());
+        cairo_matrix_t matrix;
+        cairo_get_matrix(cr, &matrix);
+        m_occlusion.build(root, matrix, canvasOf(cr));
+        if (m_clearsUncovered) clearUncovered();
         double alpha = root.presentationAlpha();
         if (alpha > 0) paintView(root, bounds, alpha);
+        m_occlusion.clear();
+    } else if (m_clearsUncovered) {
+        clearUncovered();
     }
     // A transition's picture of the old content lives as long as the transition runs.
     std::erase_if(m_snapshots, [](const auto& entry) { return !entry.second.used; });
     m_cr = nullptr;
+}
+
+void Painter::clearUncovered()
+{
+    cairo_rectangle_int_t canvas = canvasOf(m_cr);
+    cairo_region_t* bare = cairo_region_create_rectangle(&canvas);
+    if (const cairo_region_t* cover = m_occlusion.coverOfAll()) cairo_region_subtract(bare, cover);
+    SavedState saved(m_cr);
+    cairo_identity_matrix(m_cr);
+    for (int i = 0; i < cairo_region_num_rectangles(bare); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(bare, i, &r);
+        cairo_rectangle(m_cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(m_cr);
+    cairo_region_destroy(bare);
+}
+
+bool Painter::hidden(const ui::View& view, const ui::Rect& bounds, bool afterContent) const
+{
+    cairo_rectangle_int_t rect;
+    if (!OcclusionMap::deviceRect(m_cr, bounds.x(), bounds.y(), bounds.width(), bounds.height(), rect)) return false;
+    return OcclusionMap::covers(m_occlusion.coverAfter(view, afterContent), rect);
 }
 
 void Painter::paintSubview(const ui::View& view)
@@ -177,9 +219,14 @@ void Painter::paintBody(const ui::View& view, const ui::Rect& bounds)
             addRoundedRect(m_cr, bounds, layer.cornerRadius());
             cairo_clip(m_cr);
         }
-        LayerPainter::fillBackground(m_cr, view.presentationBackgroundColor(), bounds, layer.cornerRadius());
+        ui::Color background = view.presentationBackgroundColor();
+        if (!background.isClear() && hidden(view, bounds, false)) {
+            ++m_stats.fillsCovered;
+        } else {
+            LayerPainter::fillBackground(m_cr, background, bounds, layer.cornerRadius());
+        }
         for (const auto& sublayer : layer.sublayers()) LayerPainter::paintSublayer(m_cr, *sublayer, m_shadows, m_scale);
-        ViewContentPainter::paint(m_cr, view, bounds, m_scale);
+        if (!hidden(view, bounds, true)) ViewContentPainter::paint(m_cr, view, bounds, m_scale);
         paintSubviews(view);
         if (ViewContentPainter::paintOverlay(m_cr, view, bounds, m_scale)) m_stats.inMotion = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/CairoHandles.h"
+#include "platform/render/OcclusionMap.h"
 #include "platform/render/ShadowPainter.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Layer.h"
@@ -20,6 +21,8 @@ namespace render {
 struct PaintStats {
     std::size_t viewsPainted = 0;
     std::size_t viewsSkipped = 0;
+    // Backgrounds left out because opaque views painted later cover them.
+    std::size_t fillsCovered = 0;
     bool inMotion = false;
 };
 
@@ -38,6 +41,10 @@ public:
     // transition that starts shows it as the picture it moves away from. May be null.
     void setPreviousFrame(cairo_surface_t* frame) { m_previousFrame = frame; }
 
+    // Whether paint() first clears the canvas where no opaque view will cover it (a frame
+    // painted over the last one); off, it paints over what the canvas holds.
+    void setClearsUncovered(bool clears) { m_clearsUncovered = clears; }
+
     const PaintStats& stats() const { return m_stats; }
 
 private:
@@ -55,6 +62,10 @@ private:
     void paintBody(const ui::View& view, const ui::Rect& bounds);
     void paintOwnContent(const ui::View& view, const ui::Rect& bounds);
     void paintSubviews(const ui::View& view);
+    void clearUncovered();
+    // True when views painted later cover `bounds` of `view` whole (after its background, or
+    // after its own content too).
+    bool hidden(const ui::View& view, const ui::Rect& bounds, bool afterContent) const;
     void paintWithTransition(const ui::View& view, const ui::Rect& bounds, double alpha,
                              const ui::Layer::RunningTransition& running);
     SurfacePtr cropPreviousFrame(int x, int y, int width, int height) const;
@@ -66,6 +77,8 @@ private:
     cairo_surface_t* m_previousFrame = nullptr;
     PaintStats m_stats;
     ShadowPainter m_shadows;
+    OcclusionMap m_occlusion;
+    bool m_clearsUncovered = false;
     std::map<SnapshotKey, Snapshot> m_snapshots;
 };
 

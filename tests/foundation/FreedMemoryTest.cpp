@@ -34,7 +34,7 @@ TEST(FreedMemoryTest, LargeBlocksAreMappedOnTheirOwnAndGoBackWhenFreed)
     page.reset();
     EXPECT_EQ(mappedBytes(), before) << "and freeing it unmaps it";
 
-    auto small = picture(64u << 10);
+    auto small = picture(16u << 10);
     EXPECT_EQ(mappedBytes(), before) << "small blocks stay in the heap";
     small.reset();
     foundation::FreedMemory::trim();

@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/ScaledImageCache.h"
 #include "platform/ui/Font.h"
@@ -544,4 +545,52 @@ TEST_F(PainterTest, AContentShadowFollowsItsContentFrameAfterFrame)
     EXPECT_EQ(first->pixels(), again->pixels());
     EXPECT_GT(colorAt(*moved, 40, 62).r, 253) << "the shadow left with the box";
     EXPECT_LT(colorAt(*moved, 140, 62).r, 245);
+}
+
+// Opaque pictures and backgrounds hide what is painted before them, which is then left out;
+// what they do not cover, because a parent clips them or they show through, is painted.
+TEST_F(PainterTest, WhatOpaqueViewsCoverIsLeftOutAndTheRestStillShows)
+{
+    auto root = canvas(100, 100);
+    root->setBackgroundColor(ui::Color::fromRGB255(200, 0, 0));
+    auto clipped = ui::View::make(ui::Rect{10, 10, 30, 30});
+    clipped->setClipsToBounds(true);
+    auto page = solidImage(100, 100, 0xFF0000FFu);
+    page->setOpaque(true);
+    auto big = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 100, 100});
+    big->setImage(page);
+    clipped->addSubview(big);
+    auto faint = std::make_shared<ui::ImageView>(ui::Rect{50, 50, 40, 40});
+    faint->setImage(page);
+    faint->setAlpha(0.5);
+    root->addSubview(clipped);
+    root->addSubview(faint);
+
+    render::FrameRenderer renderer;
+    auto image = render::ImageSurface::toImage(renderer.render(*root, 2.0), 2.0);
+
+    EXPECT_TRUE(near(colorAt(*image, 25, 25), 0, 0, 255)) << "the picture inside its clipping parent";
+    EXPECT_TRUE(near(colorAt(*image, 45, 25), 200, 0, 0)) << "the background beside it, where the picture is clipped";
+    EXPECT_TRUE(near(colorAt(*image, 70, 70), 100, 0, 128, 255, 8)) << "the background through the faint picture";
+    EXPECT_TRUE(near(colorAt(*image, 95, 5), 200, 0, 0));
+}
+
+TEST_F(PainterTest, AFullWindowPageLeavesOutTheBackgroundsBeneathIt)
+{
+    auto root = canvas(100, 100);
+    auto list = ui::View::make(ui::Rect{0, 0, 100, 100});
+    list->setBackgroundColor(ui::Color::black());
+    auto page = solidImage(100, 100, 0xFF10C030u);
+    page->setOpaque(true);
+    auto shown = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 100, 100});
+    shown->setImage(page);
+    list->addSubview(shown);
+    root->addSubview(list);
+
+    render::FrameRenderer renderer;
+    auto image = render::ImageSurface::toImage(renderer.render(*root, 2.0), 2.0);
+
+    EXPECT_EQ(renderer.stats().fillsCovered, 2u) << "the white and the black backgrounds";
+    EXPECT_TRUE(near(colorAt(*image, 50, 50), 0x10, 0xC0, 0x30));
+    EXPECT_TRUE(near(colorAt(*image, 99.5, 99.5), 0x10, 0xC0, 0x30));
 }
