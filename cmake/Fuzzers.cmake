@@ -12,6 +12,8 @@ endif()
 # One job: the fuzzers' build then takes just the one slot the outer build gave it.
 set(LUMEKO_FUZZ_JOBS 1 CACHE STRING "Parallel jobs of the fuzzers' own build")
 set(LUMEKO_FUZZ_SECONDS 5 CACHE STRING "How long each fuzzer runs as a test")
+# A fixed seed, so that a test run that fails can be repeated; runs by hand take a random one.
+set(LUMEKO_FUZZ_SEED 1 CACHE STRING "The random seed of the fuzzers' test runs")
 set(fuzz_dir ${CMAKE_BINARY_DIR}/fuzz)
 set(fuzzers json_body image_decoder url_cache_entry web_document)
 
@@ -35,7 +37,8 @@ foreach(name ${fuzzers})
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${fuzz_dir}/work/${name} -P ${CMAKE_SOURCE_DIR}/fuzz/FreshFolder.cmake)
   set_tests_properties(Fuzz.${name}.Folder PROPERTIES FIXTURES_SETUP fuzz-${name})
   add_test(NAME Fuzz.${name}
-    COMMAND ${fuzz_dir}/${name}_fuzzer -max_total_time=${LUMEKO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2560
+    COMMAND ${fuzz_dir}/${name}_fuzzer -max_total_time=${LUMEKO_FUZZ_SECONDS} -seed=${LUMEKO_FUZZ_SEED}
+            -timeout=10 -rss_limit_mb=2560
             -print_final_stats=1 -artifact_prefix=${fuzz_dir}/artifacts/${name}-
             ${fuzz_dir}/work/${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(Fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz-${name} TIMEOUT 120
