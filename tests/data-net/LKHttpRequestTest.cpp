@@ -344,6 +344,11 @@ TEST_F(LKHttpRequestTest, AnswersNestedTooDeepFailAsUnparsableAndLeaveNoCopy)
         EXPECT_EQ(call->failures[0].kind, net::HttpError::Kind::Parse);
         EXPECT_FALSE(fs::exists(cacheFile(kList)));
     }
+
+    // A copy nested as deep (left by an older program) reads as no copy when offline.
+    std::ofstream(cacheFile(kList)) << nestedArrays(100000);
+    setNetwork(Status::NotReachable);
+    EXPECT_EQ(m_presenter->events(), Strings{kNoNetwork});
 }
 
 TEST_F(LKHttpRequestTest, TheCacheCopyGrowsLinearlyWithTheAnswerAtAnyDepth)
