@@ -63,6 +63,11 @@ void RefreshComponent::scrollViewDidScroll(ui::ScrollView& scrollView)
     offsetChanged(scrollView);
 }
 
+void RefreshComponent::scrollViewDidChangeContentSize(ui::ScrollView& scrollView)
+{
+    if (&scrollView == this->scrollView()) place();
+}
+
 void RefreshComponent::place()
 {
     if (ui::ScrollView* owner = scrollView()) {

@@ -32,6 +32,7 @@ public:
     virtual bool isRefreshing() const = 0;
 
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidChangeContentSize(ui::ScrollView& scrollView) override;
 
 protected:
     // Called once it was added to `scrollView`, and once before it leaves it.

@@ -84,6 +84,7 @@ void ScrollView::setContentSize(Size size)
     if (size == m_contentSize) return;
     m_contentSize = size;
     setNeedsDisplay();
+    notifyScrollObservers(&ScrollViewDelegate::scrollViewDidChangeContentSize);
 }
 
 Point ScrollView::minimumContentOffset() const { return {-m_contentInset.left, -m_contentInset.top}; }
@@ -121,7 +122,7 @@ void ScrollView::setBounds(const Rect& newBounds)
     if (old == newBounds.origin) return;
     contentOffsetDidChange();
     if (auto d = m_delegate.lock()) d->scrollViewDidScroll(*this);
-    notifyScrollObservers();
+    notifyScrollObservers(&ScrollViewDelegate::scrollViewDidScroll);
 }
 
 void ScrollView::addScrollObserver(std::weak_ptr<ScrollViewDelegate> observer)
@@ -129,12 +130,12 @@ void ScrollView::addScrollObserver(std::weak_ptr<ScrollViewDelegate> observer)
     m_observers.push_back(std::move(observer));
 }
 
-void ScrollView::notifyScrollObservers()
+void ScrollView::notifyScrollObservers(void (ScrollViewDelegate::*event)(ScrollView&))
 {
     std::erase_if(m_observers, [](auto& weak) { return weak.expired(); });
     auto observers = m_observers;
     for (auto& weak : observers) {
-        if (auto observer = weak.lock()) observer->scrollViewDidScroll(*this);
+        if (auto observer = weak.lock()) ((*observer).*event)(*this);
     }
 }
 

@@ -36,8 +36,8 @@ public:
 
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<ScrollViewDelegate> scrollDelegate() const { return m_delegate.lock(); }
-    // Further listeners, besides the delegate, that hear of every offset change (the kit's
-    // refresh controls); held weakly.
+    // Further listeners, besides the delegate, that hear of every offset change and of content
+    // size changes (the kit's refresh controls); held weakly.
     void addScrollObserver(std::weak_ptr<ScrollViewDelegate> observer);
 
     Size contentSize() const { return m_contentSize; }
@@ -105,7 +105,7 @@ protected:
 private:
     enum class Motion { None, Decelerating, Paging, Animating, Bouncing };
 
-    void notifyScrollObservers();
+    void notifyScrollObservers(void (ScrollViewDelegate::*event)(ScrollView&));
     void handlePan(PanGestureRecognizer& pan);
     void touchDown();
     void handlePinch(PinchGestureRecognizer& pinch);

@@ -27,6 +27,9 @@ public:
     virtual std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) { return nullptr; }
     virtual void scrollViewDidZoom(ScrollView&) {}
     virtual void scrollViewDidEndZooming(ScrollView&, View* /*view*/, double /*scale*/) {}
+    // After the content size changed (heard by the scroll view's observers only, such as a
+    // control that sits at the end of the content).
+    virtual void scrollViewDidChangeContentSize(ScrollView&) {}
 };
 
 } // namespace ui

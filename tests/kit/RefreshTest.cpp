@@ -228,3 +228,29 @@ TEST_F(RefreshTest, AReplacedHeaderNoLongerActs)
     EXPECT_FALSE(Refresh::hasFooter(*list));
     EXPECT_DOUBLE_EQ(list->contentInset().bottom, 0) << "the footer gives its room back";
 }
+
+TEST_F(RefreshTest, TheFooterFollowsTheEndOfTheContentWhenRowsArriveWithoutAScroll)
+{
+    auto table = std::make_shared<ui::TableView>(window->bounds());
+    auto rows = std::make_shared<Rows>();
+    table->registerClass("cell", [] { return std::make_shared<ui::TableViewCell>(); });
+    table->setRowHeight(100);
+    table->setDataSource(rows);
+    window->addSubview(table);
+    table->reloadData();
+    list = table;
+    installFooter();
+    auto footer = Refresh::footer(*list);
+    EXPECT_DOUBLE_EQ(footer->frame().y(), 0);
+
+    // The first page arrives and the list reloads in place: the footer goes below its rows,
+    // not left behind them at the top.
+    rows->rows = 12;
+    table->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(footer->frame().y(), 1200);
+    rows->rows = 3;
+    table->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(footer->frame().y(), 300);
+}
