@@ -4,6 +4,7 @@
 // an article scrolls (median and 99th percentile over many frames). The content server runs in
 // the process on loopback ports; its pictures are drawn before the measurements start.
 
+#include "bench/support/GoalFigures.h"
 #include "news/LKHeadLineModel.h"
 #include "news/LKHeadLineNewsController.h"
 #include "platform/foundation/GlobalQueue.h"
@@ -40,15 +41,7 @@ constexpr int kScrollFrames = 600;
 constexpr int kArticleWidth = 375;
 constexpr int kViewportHeight = 603;
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    double rank = fraction * static_cast<double>(values.size() - 1);
-    auto low = static_cast<std::size_t>(std::floor(rank));
-    auto high = std::min(low + 1, values.size() - 1);
-    return values[low] + (values[high] - values[low]) * (rank - static_cast<double>(low));
-}
+using benchgoal::percentile;
 
 struct FinishFlag : kit::WebViewDelegate {
     bool finished = false;
