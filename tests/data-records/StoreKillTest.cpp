@@ -28,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Killed this many times, each a random moment of up to kMaxLifeMs after it started or, every
-// other time, after its first acknowledgement (a sanitizer build starts slowly): a few seconds
-// in all.
+// other time, after its first round of writes (a sanitizer build starts slowly, a busy disk
+// syncs slowly): a few seconds in all.
 constexpr int kRounds = 30;
 constexpr int kMaxLifeMs = 60;
 constexpr int kStartTimeoutMs = 20000;
@@ -43,9 +43,9 @@ struct Acknowledged {
     long lastIndex = -1;
 };
 
-// Runs the writer from `first` and kills it `lifeMs` after it started, or after its first
-// acknowledgement; answers how it ended.
-int runAndKill(const fs::path& home, long first, int lifeMs, bool afterFirstWrite, Acknowledged& acknowledged)
+// Runs the writer from `first` and kills it `lifeMs` after it started, or after it acknowledged
+// its first round of writes (the default comes last); answers how it ended.
+int runAndKill(const fs::path& home, long first, int lifeMs, bool afterFirstRound, Acknowledged& acknowledged)
 {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -67,9 +67,13 @@ int runAndKill(const fs::path& home, long first, int lifeMs, bool afterFirstWrit
     std::string output;
     char buffer[4096];
     pollfd started{fds[0], POLLIN, 0};
-    if (afterFirstWrite && poll(&started, 1, kStartTimeoutMs) == 1) {
+    auto firstRoundDone = [&output] {
+        return output.rfind("d ", 0) == 0 || output.find("\nd ") != std::string::npos;
+    };
+    while (afterFirstRound && !firstRoundDone() && poll(&started, 1, kStartTimeoutMs) == 1) {
         ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
     kill(pid, SIGKILL);
