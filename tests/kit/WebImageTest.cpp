@@ -196,7 +196,9 @@ TEST_F(WebImageTest, AFailedURLIsNotTriedAgainUnlessTheCallerAsksForRetries)
         WebImage::setImage(*again, url, "banner_loading", kit::WebImageRetryFailed);
         foundation::RunLoop::main().runUntil([&] { return server.requestCount(path) == 2; }, kIoTimeout);
         EXPECT_EQ(server.requestCount(path), 2);
-        ASSERT_TRUE(waitForLoader(url));
+        // The URL still counts as failed while the retry runs, so wait for the loader itself.
+        ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+            [] { return WebImageManager::shared().pendingCount() == 0; }, kIoTimeout));
     }
 }
 
