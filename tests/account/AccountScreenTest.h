@@ -23,7 +23,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
-#include "support/UiTestFixture.h"
+#include "support/ScreenTestBase.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/OAuthProvider.h"
 #include "tools/content-server/OAuthRoutes.h"
@@ -38,42 +38,27 @@
 
 namespace accounttest {
 
+using testsupport::findLabel;
+
 constexpr double kIoTimeout = 10.0;
 // A little longer than a presented screen takes to slide away.
 constexpr double kSheetCloseSeconds = 0.35;
 
-// The first visible label in the tree showing exactly this text.
-inline ui::Label* findLabel(ui::View& view, const std::string& text)
-{
-    if (view.isHidden()) return nullptr;
-    if (auto* label = dynamic_cast<ui::Label*>(&view); label && label->text() == text) return label;
-    for (auto& sub : view.subviews()) {
-        if (auto* found = findLabel(*sub, text)) return found;
-    }
-    return nullptr;
-}
-
 // The Me tab in a headless window, as the bottom of its navigation stack, in an environment of
 // its own, with the social kit registered against the content server's test provider and the
 // progress indicator presenting the data layer's messages, as the app's start-up sets them.
-class AccountScreenTest : public testsupport::UiTestFixture {
+class AccountScreenTest : public testsupport::ScreenTestBase {
 protected:
     void SetUp() override
     {
-        kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
-        ASSERT_TRUE(server.start());
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
+        ASSERT_NO_FATAL_FAILURE(openServerAndWindow());
         registerSocialKit();
-        render::HeadlessHost::installSnapshotProvider();
-        window = std::make_shared<ui::Window>();
     }
 
     void TearDown() override
     {
         settle();
-        if (window) window->setRootViewController(nullptr);
-        window.reset();
-        server.stop();
+        closeWindowAndServer();
     }
 
     void registerSocialKit()
@@ -107,37 +92,7 @@ protected:
     }
 
     // Lets every request and background task run to its end (real I/O, bounded).
-    static void settle()
-    {
-        for (int round = 0; round < 100; ++round) {
-            ASSERT_TRUE(foundation::RunLoop::main().runUntil([] { return !busy(); }, kIoTimeout));
-            foundation::GlobalQueue::shared().waitIdle();
-            bool ran = foundation::RunLoop::main().runPending();
-            if (!ran && !busy()) return;
-        }
-        FAIL() << "the screens kept working";
-    }
-
-    void finishTransition() { advance(ui::NavigationController::kTransitionDuration + 0.01); }
-
-    ui::ViewController* top() const { return navigation->topViewController(); }
-
-    void tapView(const ui::View& view)
-    {
-        ui::Rect bounds = view.bounds();
-        ui::TouchSimulator(*window).tap(view.convertPointTo({bounds.midX(), bounds.midY()}, nullptr));
-    }
-
-    // Taps the label showing this text; false when no label shows it.
-    bool tapText(const std::string& text)
-    {
-        auto* label = findLabel(*window, text);
-        if (!label) return false;
-        tapView(*label);
-        return true;
-    }
-
-    bool showsText(const std::string& text) const { return findLabel(*window, text) != nullptr; }
+    static void settle() { settleWhile(busy); }
 
     // The action sheet shown over the top screen, if any.
     ui::AlertController* sheet() const
@@ -180,20 +135,6 @@ protected:
         return foundation::UserDefaults::standard().stringForKey(key);
     }
 
-    // Keeps a picture of the window for a person to look at.
-    void snapshot(const std::string& name)
-    {
-        window->layoutIfNeeded();
-        auto image = render::HeadlessHost::renderImage(*window);
-        std::filesystem::path dir = testsupport::artifactsDir();
-        std::filesystem::create_directories(dir);
-        std::string error;
-        EXPECT_TRUE(image && render::ImageSurface::writePng(*image, dir / name, &error)) << error;
-    }
-
-    contentserver::ContentServer server;
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<LKMeViewController> me;
 };
 

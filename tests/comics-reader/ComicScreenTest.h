@@ -29,7 +29,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
-#include "support/UiTestFixture.h"
+#include "support/ScreenTestBase.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/JsonShapes.h"
 
@@ -44,43 +44,21 @@
 
 namespace comicstest {
 
+using testsupport::collectTexts;
+using testsupport::findLabel;
+
 constexpr double kIoTimeout = 10.0;
-
-// Every text shown by a label in the tree, in drawing order.
-inline void collectTexts(const ui::View& view, std::vector<std::string>& texts)
-{
-    if (view.isHidden()) return;
-    if (auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->text().empty()) {
-        texts.push_back(label->text());
-    }
-    for (auto& sub : view.subviews()) collectTexts(*sub, texts);
-}
-
-// The first visible label in the tree showing exactly this text.
-inline ui::Label* findLabel(ui::View& view, const std::string& text)
-{
-    if (view.isHidden()) return nullptr;
-    if (auto* label = dynamic_cast<ui::Label*>(&view); label && label->text() == text) return label;
-    for (auto& sub : view.subviews()) {
-        if (auto* found = findLabel(*sub, text)) return found;
-    }
-    return nullptr;
-}
 
 // Screens of the comic library in a headless window, each test in an environment of its own,
 // against the local content server on a loopback port, on the manual clock. The window's root
 // is a navigation stack whose bottom is a plain screen, so the screens under test are pushed as
 // the app pushes them; the progress indicator presents the data layer's messages, as the app's
 // start-up sets it.
-class ComicScreenTest : public testsupport::UiTestFixture {
+class ComicScreenTest : public testsupport::ScreenTestBase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start());
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
-        kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
-        render::HeadlessHost::installSnapshotProvider();
-        window = std::make_shared<ui::Window>();
+        ASSERT_NO_FATAL_FAILURE(openServerAndWindow());
         root = std::make_shared<ui::ViewController>();
         navigation = std::make_shared<ui::NavigationController>(root);
         window->setRootViewController(navigation);
@@ -91,9 +69,7 @@ protected:
     void TearDown() override
     {
         settle();
-        window->setRootViewController(nullptr);
-        window.reset();
-        server.stop();
+        closeWindowAndServer();
     }
 
     static bool networkBusy()
@@ -103,15 +79,7 @@ protected:
     }
 
     // Lets every request, page download and queued reload run to its end (real I/O, bounded).
-    static void settle()
-    {
-        for (int round = 0; round < 200; ++round) {
-            ASSERT_TRUE(foundation::RunLoop::main().runUntil([] { return !networkBusy(); }, kIoTimeout));
-            bool ran = foundation::RunLoop::main().runPending();
-            if (!ran && !networkBusy()) return;
-        }
-        FAIL() << "the screens kept working";
-    }
+    static void settle() { settleWhile(networkBusy); }
 
     // Waits (bounded, for real I/O) until the condition holds, then runs what is pending.
     static bool waitFor(const std::function<bool()>& condition)
@@ -128,50 +96,7 @@ protected:
         finishTransition();
     }
 
-    void finishTransition() { advance(ui::NavigationController::kTransitionDuration + 0.01); }
-
-    ui::ViewController* top() const { return navigation->topViewController(); }
-
-    ui::TouchSimulator finger() { return ui::TouchSimulator(*window); }
-
-    // Taps the middle of a view, through the window's hit-testing.
-    void tapView(const ui::View& view)
-    {
-        ui::Rect bounds = view.bounds();
-        finger().tap(view.convertPointTo({bounds.midX(), bounds.midY()}, nullptr));
-    }
-
-    // Taps the label showing this text; false when no label shows it.
-    bool tapText(const std::string& text)
-    {
-        auto* label = findLabel(*window, text);
-        if (!label) return false;
-        tapView(*label);
-        return true;
-    }
-
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> all;
-        collectTexts(*window, all);
-        return all;
-    }
-
-    bool showsText(const std::string& text) const { return findLabel(*window, text) != nullptr; }
-
     static std::shared_ptr<kit::ProgressHUD> hud() { return kit::ProgressHUD::shared(); }
-
-    // Keeps a picture of the window for a person to look at.
-    std::shared_ptr<ui::Image> snapshot(const std::string& name)
-    {
-        window->layoutIfNeeded();
-        auto image = render::HeadlessHost::renderImage(*window);
-        std::filesystem::path dir = testsupport::artifactsDir();
-        std::filesystem::create_directories(dir);
-        std::string error;
-        EXPECT_TRUE(image && render::ImageSurface::writePng(*image, dir / name, &error)) << error;
-        return image;
-    }
 
     // The first comic of the catalogue with at least this many chapters.
     const contentserver::Comic& comicWithChapters(std::size_t count) const
@@ -195,10 +120,7 @@ protected:
             nlohmann::json::parse(contentserver::JsonShapes::comicDetail(comic, server.baseURL()).dump()));
     }
 
-    contentserver::ContentServer server;
-    std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ViewController> root;
-    std::shared_ptr<ui::NavigationController> navigation;
 };
 
 } // namespace comicstest
