@@ -35,6 +35,19 @@ protected:
         window->addSubview(list);
         return list;
     }
+    // A table of 100-point rows, as many as `rows` says at each reload.
+    std::shared_ptr<ui::TableView> makeTable(int count)
+    {
+        auto table = std::make_shared<ui::TableView>(window->bounds());
+        rows->rows = count;
+        table->registerClass("cell", [] { return std::make_shared<ui::TableViewCell>(); });
+        table->setRowHeight(100);
+        table->setDataSource(rows);
+        window->addSubview(table);
+        table->reloadData();
+        list = table;
+        return table;
+    }
     void installHeader(double ignoredTop = 0)
     {
         auto header = RefreshHeader::make([this] { ++pulls; });
@@ -60,6 +73,7 @@ protected:
     }
 
     std::shared_ptr<ui::ScrollView> list;
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
     int pulls = 0;
     int loads = 0;
 };
@@ -170,15 +184,7 @@ TEST_F(RefreshTest, AShortListLoadsMoreWhenDraggedUpAndLetGo)
 
 TEST_F(RefreshTest, WorksOnATableWhoseContentComesFromItsRows)
 {
-    auto table = std::make_shared<ui::TableView>(window->bounds());
-    auto rows = std::make_shared<Rows>();
-    rows->rows = 20;
-    table->registerClass("cell", [] { return std::make_shared<ui::TableViewCell>(); });
-    table->setRowHeight(100);
-    table->setDataSource(rows);
-    window->addSubview(table);
-    table->reloadData();
-    list = table;
+    auto table = makeTable(20);
     installHeader();
     installFooter();
     push(2500);
@@ -231,14 +237,7 @@ TEST_F(RefreshTest, AReplacedHeaderNoLongerActs)
 
 TEST_F(RefreshTest, TheFooterFollowsTheEndOfTheContentWhenRowsArriveWithoutAScroll)
 {
-    auto table = std::make_shared<ui::TableView>(window->bounds());
-    auto rows = std::make_shared<Rows>();
-    table->registerClass("cell", [] { return std::make_shared<ui::TableViewCell>(); });
-    table->setRowHeight(100);
-    table->setDataSource(rows);
-    window->addSubview(table);
-    table->reloadData();
-    list = table;
+    auto table = makeTable(0);
     installFooter();
     auto footer = Refresh::footer(*list);
     EXPECT_DOUBLE_EQ(footer->frame().y(), 0);

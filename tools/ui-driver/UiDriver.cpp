@@ -58,6 +58,15 @@ bool hasMotion(const ui::View& view)
     return false;
 }
 
+// The first `count` arguments as numbers; false when one is not a number.
+bool parseNumbers(const std::vector<std::string>& args, std::size_t count, double* values)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!parseNumber(args[i], values[i])) return false;
+    }
+    return true;
+}
+
 template <typename Integer>
 bool parseInteger(const std::string& text, Integer& value)
 {
@@ -300,9 +309,7 @@ std::string UiDriver::drag(const ScriptStep& step)
 {
     double v[4];
     if (step.args.size() < 4) return "needs X1 Y1 X2 Y2";
-    for (int i = 0; i < 4; ++i) {
-        if (!parseNumber(step.args[static_cast<std::size_t>(i)], v[i])) return "the coordinates must be numbers";
-    }
+    if (!parseNumbers(step.args, 4, v)) return "the coordinates must be numbers";
     double duration = kDragDuration;
     if (step.args.size() > 4 && !parseNumber(step.args[4], duration)) return "the duration must be a number";
     moveFingers({{ui::Point{v[0], v[1]}, ui::Point{v[2], v[3]}}}, duration);
@@ -313,9 +320,7 @@ std::string UiDriver::pinch(const ScriptStep& step)
 {
     double v[4];
     if (step.args.size() < 4) return "needs X Y FROM TO";
-    for (int i = 0; i < 4; ++i) {
-        if (!parseNumber(step.args[static_cast<std::size_t>(i)], v[i])) return "the centre and distances must be numbers";
-    }
+    if (!parseNumbers(step.args, 4, v)) return "the centre and distances must be numbers";
     if (v[2] <= 0 || v[3] <= 0) return "the distances must be above 0";
     double duration = kDragDuration;
     if (step.args.size() > 4 && !parseNumber(step.args[4], duration)) return "the duration must be a number";
@@ -458,9 +463,7 @@ std::string UiDriver::expectPicture(const ScriptStep& step)
 {
     double v[4];
     if (step.args.size() != 4) return "needs X Y WIDTH HEIGHT";
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!parseNumber(step.args[i], v[i])) return "the area must be numbers";
-    }
+    if (!parseNumbers(step.args, 4, v)) return "the area must be numbers";
     window()->layoutIfNeeded();
     double scale = m_options.screenshotScale;
     auto image = render::ImageSurface::toImage(m_frames.render(*window(), scale), scale);
