@@ -1,5 +1,6 @@
 #include "account/LKSettingController.h"
 
+#include "account/LKContactSettingKeys.h"
 #include "data/KVB_View.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -40,7 +41,7 @@ constexpr const char* kDisclaimerTemplate =
     "麓岩支持保护作者的著作权益，致力于推广优秀的漫画作品，希望与著作权人一起建设健康的漫画生态，"
     "欢迎通过合作邮箱（COOPERATION）与我们洽谈合作!";
 
-std::string setting(const char* key) { return foundation::Settings::shared().value(key); }
+std::string setting(const foundation::SettingKey& key) { return foundation::Settings::shared().value(key); }
 
 std::shared_ptr<ui::View> buildAboutScreen(ui::ViewController* owner)
 {
@@ -72,10 +73,10 @@ LKSettingController::~LKSettingController() { foundation::Log::dealloc(__PRETTY_
 
 std::string LKSettingController::aboutText()
 {
-    using foundation::Settings;
-    std::string website = setting(Settings::kOfficialWebsite), email = setting(Settings::kContactEmail),
-                weibo = setting(Settings::kOfficialWeibo), first = setting(Settings::kQQGroupFirst),
-                second = setting(Settings::kQQGroupSecond);
+    using Keys = LKContactSettingKeys;
+    std::string website = setting(Keys::kOfficialWebsite), email = setting(Keys::kContactEmail),
+                weibo = setting(Keys::kOfficialWeibo), first = setting(Keys::kQQGroupFirst),
+                second = setting(Keys::kQQGroupSecond);
     return foundation::fillText(kAboutTemplate, {{"BLURB", kBlurb},
                                                 {"WEBSITE", website},
                                                 {"EMAIL", email},
@@ -86,8 +87,8 @@ std::string LKSettingController::aboutText()
 
 std::string LKSettingController::disclaimerText()
 {
-    using foundation::Settings;
-    std::string rights = setting(Settings::kRightsEmail), cooperation = setting(Settings::kCooperationEmail);
+    std::string rights = setting(LKContactSettingKeys::kRightsEmail);
+    std::string cooperation = setting(LKContactSettingKeys::kCooperationEmail);
     return foundation::fillText(kDisclaimerTemplate, {{"RIGHTS", rights}, {"COOPERATION", cooperation}});
 }
 

@@ -1,10 +1,12 @@
 #include "app/AppDelegate.h"
 
+#include "app/LKAppSettingKeys.h"
 #include "app/LKTabBarController.h"
 #include "app/MainStoryboard.h"
 #include "app/ViewController.h"
 #include "data/LKHttpRequest.h"
 #include "data/LKImageURLCache.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
@@ -14,6 +16,7 @@
 #include "platform/kit/SocialKit.h"
 #include "platform/kit/StatusPresenter.h"
 #include "platform/kit/WebImageDiskCache.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/net/URLCache.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -24,6 +27,7 @@ AppDelegate* AppDelegate::shared() { return ui::Application::shared().delegateAs
 bool AppDelegate::didFinishLaunching(ui::Application&, const LaunchOptions&)
 {
     removeStaleTemporaryFiles();
+    configureNetwork();
     m_window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     // Only whether the key holds a value counts, never what the value is.
     if (foundation::UserDefaults::standard().stringForKey(kFirstLoadingKey)) {
@@ -38,6 +42,16 @@ bool AppDelegate::didFinishLaunching(ui::Application&, const LaunchOptions&)
     kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
     registerSocialKit();
     return true;
+}
+
+// The reachability monitor learns from the settings where the content server is and whether a
+// network status stands in for what the links say.
+void AppDelegate::configureNetwork()
+{
+    const auto settings = foundation::Settings::shared().snapshot();
+    auto& monitor = net::ReachabilityMonitor::shared();
+    monitor.setServerURL(settings.value(LKSettingKeys::kServerBaseURL));
+    monitor.setConfiguredStatus(net::reachabilityStatusFromText(settings.value(LKAppSettingKeys::kNetworkStatus)));
 }
 
 void AppDelegate::removeStaleTemporaryFiles()
@@ -56,24 +70,20 @@ void AppDelegate::removeStaleTemporaryFiles()
 void AppDelegate::registerSocialKit()
 {
     // Keys and secrets come from the settings only; they are passed on and never logged.
-    const auto& settings = foundation::Settings::shared();
-    auto value = [&settings](const char* key) { return settings.value(key); };
+    using Keys = LKAppSettingKeys;
+    const auto settings = foundation::Settings::shared().snapshot();
+    auto value = [&settings](const foundation::SettingKey& key) { return settings.value(key); };
     auto& kit = kit::SocialKit::shared();
-    kit.registerApp(value(foundation::Settings::kShareAppKey));
-    kit.setQQ(value(foundation::Settings::kQQAppId), value(foundation::Settings::kQQAppKey),
-              value(foundation::Settings::kShareLinkURL));
-    kit.setWeChat(value(foundation::Settings::kWeChatAppId), value(foundation::Settings::kWeChatAppSecret),
-                  value(foundation::Settings::kShareLinkURL) + "/");
-    kit.openSinaSSO(value(foundation::Settings::kWeiboAppKey), value(foundation::Settings::kWeiboAppSecret),
-                    value(foundation::Settings::kWeiboRedirectURL));
+    kit.registerApp(value(LKSettingKeys::kShareAppKey));
+    kit.setQQ(value(Keys::kQQAppId), value(Keys::kQQAppKey), value(Keys::kShareLinkURL));
+    kit.setWeChat(value(Keys::kWeChatAppId), value(Keys::kWeChatAppSecret), value(Keys::kShareLinkURL) + "/");
+    kit.openSinaSSO(value(Keys::kWeiboAppKey), value(Keys::kWeiboAppSecret), value(Keys::kWeiboRedirectURL));
     kit.setDefaultShareTitle(kDefaultShareTitle);
     kit.setApplicationName(kApplicationName);
-    using foundation::Settings;
-    kit.setSignInEndpoints(kit::SocialPlatform::QQ, {value(Settings::kQQAuthorizeURL), value(Settings::kQQTokenURL),
-                                                     value(Settings::kQQUserInfoURL)});
+    kit.setSignInEndpoints(kit::SocialPlatform::QQ,
+                           {value(Keys::kQQAuthorizeURL), value(Keys::kQQTokenURL), value(Keys::kQQUserInfoURL)});
     kit.setSignInEndpoints(kit::SocialPlatform::SinaWeibo,
-                           {value(Settings::kSinaAuthorizeURL), value(Settings::kSinaTokenURL),
-                            value(Settings::kSinaUserInfoURL)});
+                           {value(Keys::kSinaAuthorizeURL), value(Keys::kSinaTokenURL), value(Keys::kSinaUserInfoURL)});
 }
 
 bool AppDelegate::openURL(ui::Application&, const std::string& url)

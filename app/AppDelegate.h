@@ -45,6 +45,7 @@ public:
     void installTabBar();
 
 private:
+    static void configureNetwork();
     void registerSocialKit();
     static void removeStaleTemporaryFiles();
 

@@ -10,6 +10,7 @@
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKServerAddress.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -224,7 +225,7 @@ void LKComicDetailController::shareButtonAction()
     const std::string text =
         foundation::fillText(kShareTextFormat, {{kShareTextName, orEmpty(m_comicModel).name().value_or("")}});
     auto image = KVB_View::screenShot(*view());
-    kit::SocialShareSheet::present(*this, foundation::Settings::shared().value(foundation::Settings::kShareAppKey), text,
+    kit::SocialShareSheet::present(*this, foundation::Settings::shared().value(LKSettingKeys::kShareAppKey), text,
                                    image,
                                    {kit::SocialPlatform::WeChatSession, kit::SocialPlatform::WeChatTimeline,
                                     kit::SocialPlatform::SinaWeibo, kit::SocialPlatform::QQ, kit::SocialPlatform::Qzone},

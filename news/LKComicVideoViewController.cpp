@@ -7,6 +7,7 @@
 #include "news/LKComicVideoCell.h"
 #include "news/LKComicVideoPlayController.h"
 #include "news/LKComicVideoPlayerModel.h"
+#include "news/LKNewsSettingKeys.h"
 #include "news/LKVideoRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -45,7 +46,7 @@ const ui::ScreenNibRegistration kScreen(LKComicVideoViewController::kNibName, []
 
 std::string videoListImei()
 {
-    return foundation::Settings::shared().value(foundation::Settings::kVideoListImei);
+    return foundation::Settings::shared().value(LKNewsSettingKeys::kVideoListImei);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "frame/LKPagedList.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKGameVideoCell.h"
+#include "news/LKNewsSettingKeys.h"
 #include "news/LKVideoRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -41,7 +42,7 @@ void LKGameVideoPlayerController::getGameVideoInfo()
 {
     std::string id = m_gameVideoModel ? m_gameVideoModel->gameVideoId().value_or("") : "";
     std::string url = LKServerAddress::urlWithPath(
-        kRelatedPath + foundation::Settings::shared().value(foundation::Settings::kVideoInfoImei) +
+        kRelatedPath + foundation::Settings::shared().value(LKNewsSettingKeys::kVideoInfoImei) +
         foundation::fillTemplate(kRelatedQuery, {{"PageNumber", std::to_string(m_pageNumber)}, {"GameVideoId", id}}));
     std::weak_ptr<LKGameVideoPlayerController> weak = sharedAs<LKGameVideoPlayerController>();
     LKHttpRequest::getDataWithURL(

@@ -6,6 +6,7 @@
 #include "frame/LKServerAddress.h"
 #include "news/LKGameVideoCell.h"
 #include "news/LKGameVideoPlayerController.h"
+#include "news/LKNewsSettingKeys.h"
 #include "news/LKVideoRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -65,7 +66,7 @@ void LKGameVideoViewController::initUI()
 void LKGameVideoViewController::getGameVideoListData()
 {
     std::string url = LKServerAddress::urlWithPath(
-        kRankingPath + foundation::Settings::shared().value(foundation::Settings::kVideoListImei) +
+        kRankingPath + foundation::Settings::shared().value(LKNewsSettingKeys::kVideoListImei) +
         foundation::fillTemplate(kRankingQuery, {{"PageNumber", std::to_string(m_pageNumber)}}));
     // The answer is applied even when the page is gone by then: the request holds it.
     auto self = sharedAs<LKGameVideoViewController>();

@@ -1,5 +1,6 @@
 #include "news/LKHeadLineNewsController.h"
 
+#include "news/LKNewsSettingKeys.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
@@ -52,7 +53,7 @@ std::string LKHeadLineNewsController::articleURL(const std::string& articleHost,
 void LKHeadLineNewsController::loadFromURL()
 {
     std::string newsId = m_headLineModel ? m_headLineModel->newsId().value_or("") : "";
-    std::string url = articleURL(foundation::Settings::shared().value(foundation::Settings::kArticleHost), newsId);
+    std::string url = articleURL(foundation::Settings::shared().value(LKNewsSettingKeys::kArticleHost), newsId);
     if (auto web = webView()) web->loadRequest(net::URLRequest(url));
 }
 

@@ -1,5 +1,6 @@
 #include "news/LKPicBrowsController.h"
 
+#include "frame/LKSettingKeys.h"
 #include "news/LKPicCell.h"
 #include "news/LKSavePhotoManager.h"
 #include "platform/foundation/Log.h"
@@ -168,7 +169,7 @@ void LKPicBrowsController::shareImage(ui::Control&)
                           kit::SocialPlatform::WeChatTimeline}) {
         links[platform] = picture;
     }
-    kit::SocialShareSheet::present(*this, foundation::Settings::shared().value(foundation::Settings::kShareAppKey),
+    kit::SocialShareSheet::present(*this, foundation::Settings::shared().value(LKSettingKeys::kShareAppKey),
                                    kShareText, imageView->image(),
                                    {kit::SocialPlatform::WeChatSession, kit::SocialPlatform::WeChatTimeline,
                                     kit::SocialPlatform::SinaWeibo, kit::SocialPlatform::QQ, kit::SocialPlatform::Qzone},

@@ -2,6 +2,7 @@
 
 #include "data/KVB_View.h"
 #include "frame/LKRotationSwitch.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/ui/Application.h"
@@ -147,7 +148,7 @@ void LKVideoPlayerScreen::shareButtonAction()
         data.sinaText = foundation::fillText(kSinaTextFormat, {{kShareTitleWord, title}, {kSinaLinkWord, url}});
         data.urlResourceType[SocialPlatform::SinaWeibo] = "2";
     }
-    kit::SocialShareSheet::present(*this, foundation::Settings::shared().value(foundation::Settings::kShareAppKey),
+    kit::SocialShareSheet::present(*this, foundation::Settings::shared().value(LKSettingKeys::kShareAppKey),
                                    foundation::fillText(kShareTextFormat, {{kShareTitleWord, title}}), KVB_View::screenShot(*view()),
                                    {SocialPlatform::WeChatSession, SocialPlatform::WeChatTimeline,
                                     SocialPlatform::SinaWeibo, SocialPlatform::QQ, SocialPlatform::Qzone},

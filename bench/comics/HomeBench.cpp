@@ -11,6 +11,7 @@
 #include "comics/LKHomeContentController.h"
 #include "comics/LKHomeViewController.h"
 #include "data/LKHttpRequest.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ServerAddress.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/content-server/ContentServer.h"
 
@@ -62,7 +64,7 @@ public:
             if (!m_ownServer->start()) throw std::runtime_error("the content server did not start");
             url = m_ownServer->baseURL();
         }
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, url);
+        testsupport::pointAtServer(url);
         m_root = std::make_shared<LKHomeViewController>();
         auto navigation = std::make_shared<ui::NavigationController>(m_root);
         navigation->tabBarItem().setTitle("首页");

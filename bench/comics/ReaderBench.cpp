@@ -18,6 +18,7 @@
 #include "data/LKHistoryManager.h"
 #include "data/LKHttpRequest.h"
 #include "data/LKImageURLCache.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ServerAddress.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/content-server/CatalogueGenerator.h"
 #include "tools/content-server/ContentServer.h"
@@ -169,7 +171,7 @@ public:
 
     static void pointAt(const std::string& url)
     {
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, url);
+        testsupport::pointAtServer(url);
     }
 
     // The detail record of the catalogue's first comic; its first chapter is the one the

@@ -6,7 +6,9 @@
 
 #include "bench/support/GoalFigures.h"
 #include "news/LKHeadLineModel.h"
+#include "frame/LKSettingKeys.h"
 #include "news/LKHeadLineNewsController.h"
+#include "news/LKNewsSettingKeys.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebDocument.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ServerAddress.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/JsonShapes.h"
@@ -55,8 +58,8 @@ public:
     {
         foundation::Log::setSink([](const std::string&) {});
         if (!m_server.start()) throw std::runtime_error("the content server did not start");
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, m_server.baseURL());
-        foundation::Settings::shared().set(foundation::Settings::kArticleHost, m_server.articleHost());
+        testsupport::pointAtServer(m_server.baseURL());
+        foundation::Settings::shared().set(LKNewsSettingKeys::kArticleHost, m_server.articleHost());
         m_window = std::make_shared<ui::Window>();
         m_navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
         m_window->setRootViewController(m_navigation);

@@ -46,7 +46,7 @@ fs::path Sandbox::home()
         std::lock_guard lock(chosen.mutex);
         if (chosen.home) return *chosen.home;
     }
-    auto fromSettings = Settings::shared().find(Settings::kHome);
+    auto fromSettings = Settings::shared().find(Settings::kHome.name);
     if (fromSettings && !fromSettings->empty()) return *fromSettings;
     return defaultHome();
 }

@@ -7,89 +7,39 @@
 
 #include <nlohmann/json.hpp>
 
-#include <set>
 
 namespace foundation {
-
-namespace {
-
-// Secrets have no built-in value: they come from the settings file or the command line.
-const std::map<std::string, std::string>& defaults()
-{
-    static const std::map<std::string, std::string> values = {
-        {Settings::kBundleIdentifier, "com.lumeko.comic"},
-        {Settings::kServerBaseURL, "http://127.0.0.1:18080"},
-        {Settings::kArticleHost, "http://127.0.0.1:18081"},
-        {Settings::kShareLinkURL, "http://127.0.0.1:18081"},
-        {Settings::kShareAppKey, ""},
-        {Settings::kWeChatAppId, ""},
-        {Settings::kWeChatAppSecret, ""},
-        {Settings::kQQAppId, ""},
-        {Settings::kQQAppKey, ""},
-        {Settings::kWeiboAppKey, ""},
-        {Settings::kWeiboAppSecret, ""},
-        {Settings::kWeiboRedirectURL, "http://127.0.0.1:18081/sina2/callback"},
-        {Settings::kVideoListImei, "000000000000000"},
-        {Settings::kVideoInfoImei, "000000000000000"},
-        {Settings::kNetworkStatus, ""},
-        {Settings::kHttpConnectTimeout, "10"},
-        {Settings::kHttpLowSpeedLimit, "1"},
-        {Settings::kHttpLowSpeedTime, "15"},
-        {Settings::kHttpTotalTimeout, "60"},
-        {Settings::kQQAuthorizeURL, "http://127.0.0.1:18080/oauth/qq/authorize"},
-        {Settings::kQQTokenURL, "http://127.0.0.1:18080/oauth/qq/token"},
-        {Settings::kQQUserInfoURL, "http://127.0.0.1:18080/oauth/qq/userinfo"},
-        {Settings::kSinaAuthorizeURL, "http://127.0.0.1:18080/oauth/sina/authorize"},
-        {Settings::kSinaTokenURL, "http://127.0.0.1:18080/oauth/sina/token"},
-        {Settings::kSinaUserInfoURL, "http://127.0.0.1:18080/oauth/sina/userinfo"},
-        // Made-up demo contacts: a real build sets its own.
-        {Settings::kOfficialWebsite, "http://www.lumeko.example"},
-        {Settings::kContactEmail, "contact@lumeko.example"},
-        {Settings::kOfficialWeibo, "麓岩漫画"},
-        {Settings::kQQGroupFirst, "10000001"},
-        {Settings::kQQGroupSecond, "10000002"},
-        {Settings::kRightsEmail, "copyright@lumeko.example"},
-        {Settings::kCooperationEmail, "business@lumeko.example"},
-    };
-    return values;
-}
-
-} // namespace
 
 Settings& Settings::shared()
 {
     return *Environment::current().service<Settings>();
 }
 
-Settings::Settings() : m_values(defaults()) {}
+Settings::Settings() : m_values(std::make_shared<const SettingsSnapshot::Values>()) {}
+
+SettingsSnapshot Settings::snapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return SettingsSnapshot(m_values);
+}
 
 void Settings::reset()
 {
-    m_values = defaults();
+    std::lock_guard lock(m_mutex);
+    m_values = std::make_shared<const SettingsSnapshot::Values>();
 }
 
-std::string Settings::value(const std::string& key) const
+void Settings::set(const std::string& name, const std::string& value)
 {
-    auto it = m_values.find(key);
-    return it == m_values.end() ? std::string() : it->second;
+    merge({{name, value}});
 }
 
-std::optional<std::string> Settings::find(const std::string& key) const
+void Settings::merge(const SettingsSnapshot::Values& values)
 {
-    auto it = m_values.find(key);
-    if (it == m_values.end()) return std::nullopt;
-    return it->second;
-}
-
-void Settings::set(const std::string& key, const std::string& value)
-{
-    m_values[key] = value;
-}
-
-bool Settings::isSecret(const std::string& key)
-{
-    static const std::set<std::string> secrets = {kShareAppKey, kWeChatAppSecret, kQQAppKey, kWeiboAppSecret};
-    return secrets.count(key) > 0;
+    std::lock_guard lock(m_mutex);
+    auto changed = std::make_shared<SettingsSnapshot::Values>(*m_values);
+    for (const auto& [name, value] : values) (*changed)[name] = value;
+    m_values = std::move(changed);
 }
 
 bool Settings::loadFile(const std::string& path)
@@ -104,15 +54,17 @@ bool Settings::loadFile(const std::string& path)
         Log::format("settings: %s is not a JSON object", path.c_str());
         return false;
     }
+    SettingsSnapshot::Values values;
     for (auto& [key, value] : json->items()) {
         if (value.is_string()) {
-            m_values[key] = value.get<std::string>();
+            values[key] = value.get<std::string>();
         } else if (value.is_number() || value.is_boolean()) {
-            m_values[key] = JsonText::dump(value);
+            values[key] = JsonText::dump(value);
         } else {
             Log::format("settings: %s in %s is not a text value", key.c_str(), path.c_str());
         }
     }
+    merge(values);
     return true;
 }
 
@@ -130,7 +82,7 @@ std::vector<std::string> Settings::applyArguments(const std::vector<std::string>
         if (key == "settings") {
             loadFile(value);
         } else {
-            m_values[key] = value;
+            set(key, value);
         }
     }
     return rest;

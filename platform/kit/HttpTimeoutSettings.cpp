@@ -10,7 +10,7 @@ namespace kit {
 
 namespace {
 
-std::optional<double> nonNegative(const char* key)
+std::optional<double> nonNegative(const foundation::SettingKey& key)
 {
     std::string text = foundation::Settings::shared().value(key);
     if (text.empty()) return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<double> nonNegative(const char* key)
     return value;
 }
 
-std::chrono::milliseconds milliseconds(const char* key, std::chrono::milliseconds fallback)
+std::chrono::milliseconds milliseconds(const foundation::SettingKey& key, std::chrono::milliseconds fallback)
 {
     auto seconds = nonNegative(key);
     return seconds ? std::chrono::milliseconds(std::llround(*seconds * 1000)) : fallback;
@@ -30,13 +30,12 @@ std::chrono::milliseconds milliseconds(const char* key, std::chrono::millisecond
 
 net::HttpTimeouts HttpTimeoutSettings::current()
 {
-    using foundation::Settings;
     net::HttpTimeouts timeouts;
-    timeouts.connect = milliseconds(Settings::kHttpConnectTimeout, timeouts.connect);
-    timeouts.total = milliseconds(Settings::kHttpTotalTimeout, timeouts.total);
-    if (auto limit = nonNegative(Settings::kHttpLowSpeedLimit)) timeouts.lowSpeedBytesPerSecond = std::lround(*limit);
+    timeouts.connect = milliseconds(kHttpConnectTimeout, timeouts.connect);
+    timeouts.total = milliseconds(kHttpTotalTimeout, timeouts.total);
+    if (auto limit = nonNegative(kHttpLowSpeedLimit)) timeouts.lowSpeedBytesPerSecond = std::lround(*limit);
     // The library measures the speed in whole seconds: a fraction rounds up.
-    if (auto window = nonNegative(Settings::kHttpLowSpeedTime))
+    if (auto window = nonNegative(kHttpLowSpeedTime))
         timeouts.lowSpeedTime = std::chrono::seconds(std::lround(std::ceil(*window)));
     return timeouts;
 }

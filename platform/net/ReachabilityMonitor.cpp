@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/net/NetlinkWatcher.h"
 #include "platform/net/URL.h"
 
@@ -14,16 +13,16 @@ struct ReachabilityMonitor::State {
     foundation::RunLoop* runLoop = nullptr;
     Handler handler;
     std::optional<Status> forced;
+    std::optional<Status> configured;
+    bool serverIsLoopback = false;
     Status lastReported = Status::Unknown;
     bool monitoring = false;
 
     Status evaluate() const
     {
         if (forced) return *forced;
-        if (auto set = reachabilityStatusFromText(foundation::Settings::shared().value(foundation::Settings::kNetworkStatus)))
-            return *set;
-        auto server = URL::fromString(foundation::Settings::shared().value(foundation::Settings::kServerBaseURL));
-        if (server && server->isLoopback()) return Status::ReachableViaWiFi;
+        if (configured) return *configured;
+        if (serverIsLoopback) return Status::ReachableViaWiFi;
         return probe.probe();
     }
 
@@ -101,6 +100,17 @@ ReachabilityStatus ReachabilityMonitor::status() const
 ReachabilityStatus ReachabilityMonitor::currentStatus() const
 {
     return m_state->evaluate();
+}
+
+void ReachabilityMonitor::setConfiguredStatus(std::optional<Status> status)
+{
+    m_state->configured = status;
+}
+
+void ReachabilityMonitor::setServerURL(const std::string& url)
+{
+    auto server = URL::fromString(url);
+    m_state->serverIsLoopback = server && server->isLoopback();
 }
 
 void ReachabilityMonitor::forceStatus(std::optional<Status> status)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace foundation {
 class RunLoop;
@@ -20,10 +21,11 @@ class NetlinkWatcher;
 // - every startMonitoring() (a restart included) reports the current status once, to the
 //   callback that was installed when it was called;
 // - while monitoring, every change of the status is reported to the current callback.
-// The status is, in order of precedence: the run-time switch forceStatus(); the setting
-// Settings::kNetworkStatus ("wifi", "cellular", "offline", "unknown"); Wi-Fi when the content
-// server (Settings::kServerBaseURL) is on a loopback address, whatever the links say; else what
-// the kernel's links and routes say (LinkStatusProbe), watched through netlink.
+// The status is, in order of precedence: the run-time switch forceStatus(); the status the
+// app's configuration names (setConfiguredStatus); Wi-Fi when the content server
+// (setServerURL) is on a loopback address, whatever the links say; else what the kernel's
+// links and routes say (LinkStatusProbe), watched through netlink. The configuration is handed
+// in by whoever reads it; the monitor reads no settings.
 // Everything but construction runs on the main thread.
 class ReachabilityMonitor {
 public:
@@ -47,7 +49,12 @@ public:
     // The status as it is right now.
     Status currentStatus() const;
 
-    // Pins the status (nothing: back to the setting and the links). A change is reported.
+    // The status the configuration names in place of the links (nothing: the links decide).
+    void setConfiguredStatus(std::optional<Status> status);
+    // The content server the app talks to.
+    void setServerURL(const std::string& url);
+
+    // Pins the status (nothing: back to the configuration and the links). A change is reported.
     void forceStatus(std::optional<Status> status);
     std::optional<Status> forcedStatus() const;
 

@@ -1,5 +1,6 @@
 #include "AccountScreenTest.h"
 
+#include "account/LKContactSettingKeys.h"
 #include "account/LKSettingController.h"
 
 namespace {
@@ -32,11 +33,11 @@ protected:
 TEST_F(AboutScreenTest, TheAboutTextHasItsSixLinesWithTheContactsOfTheSettings)
 {
     using foundation::Settings;
-    Settings::shared().set(Settings::kOfficialWebsite, "http://www.example.test");
-    Settings::shared().set(Settings::kContactEmail, "hello@example.test");
-    Settings::shared().set(Settings::kOfficialWeibo, "漫画君");
-    Settings::shared().set(Settings::kQQGroupFirst, "111");
-    Settings::shared().set(Settings::kQQGroupSecond, "WEBSITE");
+    Settings::shared().set(LKContactSettingKeys::kOfficialWebsite, "http://www.example.test");
+    Settings::shared().set(LKContactSettingKeys::kContactEmail, "hello@example.test");
+    Settings::shared().set(LKContactSettingKeys::kOfficialWeibo, "漫画君");
+    Settings::shared().set(LKContactSettingKeys::kQQGroupFirst, "111");
+    Settings::shared().set(LKContactSettingKeys::kQQGroupSecond, "WEBSITE");
     auto about = showAbout();
     ASSERT_TRUE(about);
     EXPECT_EQ(about->navigationTitle()->text(), "设置");
@@ -73,8 +74,8 @@ TEST_F(AboutScreenTest, TheDisclaimerSheetHasOneActionThatClosesIt)
     EXPECT_EQ(paragraphs[1], "");
     EXPECT_EQ(paragraphs[3], "");
     EXPECT_NE(paragraphs[2].find("《中华人民共和国著作权法》"), std::string::npos);
-    EXPECT_NE(paragraphs[2].find("（" + setting(foundation::Settings::kRightsEmail) + "）"), std::string::npos);
-    EXPECT_NE(paragraphs[4].find("（" + setting(foundation::Settings::kCooperationEmail) + "）"), std::string::npos);
+    EXPECT_NE(paragraphs[2].find("（" + setting(LKContactSettingKeys::kRightsEmail) + "）"), std::string::npos);
+    EXPECT_NE(paragraphs[4].find("（" + setting(LKContactSettingKeys::kCooperationEmail) + "）"), std::string::npos);
     EXPECT_EQ(paragraphs[4].back(), '!');
     snapshot("disclaimer.png");
 

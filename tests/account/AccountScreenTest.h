@@ -128,7 +128,7 @@ protected:
         return titles;
     }
 
-    static std::string setting(const char* key) { return foundation::Settings::shared().value(key); }
+    static std::string setting(const foundation::SettingKey& key) { return foundation::Settings::shared().value(key); }
 
     static std::optional<std::string> userDefault(const char* key)
     {

@@ -2,8 +2,10 @@
 
 #include "comics/LKHomeViewController.h"
 #include "data/LKHttpRequest.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ProgressHUDView.h"
+#include "support/ServerAddress.h"
 #include "tools/content-server/ContentServer.h"
 
 using apptest::AppTest;
@@ -27,7 +29,7 @@ protected:
         contentserver::Fault silent;
         silent.delaySeconds = kNeverAnswered;
         server.setFault(homePagePath(), silent);
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
+        testsupport::pointAtServer(server.baseURL());
     }
     void TearDown() override
     {

@@ -1,10 +1,13 @@
 #include "AppTestSupport.h"
 
+#include "app/LKAppSettingKeys.h"
 #include "app/LaunchScreenViewController.h"
 #include "app/ViewController.h"
 #include "data/LKHttpRequest.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
@@ -186,9 +189,9 @@ TEST_F(StartUpTest, OrientationAnswerFollowsAllowRotation)
 TEST_F(StartUpTest, OpenURLEntriesReturnTheSocialKitsAnswerAndBecomingActiveReachesIt)
 {
     auto& settings = foundation::Settings::shared();
-    settings.set(foundation::Settings::kQQAppId, "7000001");
-    settings.set(foundation::Settings::kWeChatAppId, "chat1b2c3d4e5f");
-    settings.set(foundation::Settings::kWeiboAppKey, "3000009");
+    settings.set(LKAppSettingKeys::kQQAppId, "7000001");
+    settings.set(LKAppSettingKeys::kWeChatAppId, "chat1b2c3d4e5f");
+    settings.set(LKAppSettingKeys::kWeiboAppKey, "3000009");
     auto delegate = launch();
     auto& application = ui::Application::shared();
     EXPECT_EQ(kit::SocialKit::shared().becomeActiveCount(), 1) << "the launch ends active";
@@ -221,6 +224,27 @@ TEST_F(StartUpTest, OpenURLEntriesReturnTheSocialKitsAnswerAndBecomingActiveReac
     EXPECT_EQ(kit::SocialKit::shared().becomeActiveCount(), 2);
 }
 
+TEST(AppSettingKeysTest, SecretsHaveNoBuiltInValue)
+{
+    for (const auto& key : {LKSettingKeys::kShareAppKey, LKAppSettingKeys::kWeChatAppSecret, LKAppSettingKeys::kQQAppKey,
+                            LKAppSettingKeys::kWeiboAppSecret}) {
+        EXPECT_TRUE(key.secret) << key.name;
+        EXPECT_STREQ(key.defaultValue, "") << key.name;
+    }
+    EXPECT_FALSE(LKSettingKeys::kServerBaseURL.secret);
+}
+
+TEST_F(StartUpTest, TheNetworkSettingsAreHandedToTheReachabilityMonitor)
+{
+    foundation::Settings::shared().set(LKAppSettingKeys::kNetworkStatus, "offline");
+    launch();
+    EXPECT_EQ(net::ReachabilityMonitor::shared().currentStatus(), net::ReachabilityStatus::NotReachable);
+    foundation::Settings::shared().set(LKAppSettingKeys::kNetworkStatus, "");
+    launch();
+    EXPECT_EQ(net::ReachabilityMonitor::shared().currentStatus(), net::ReachabilityStatus::ReachableViaWiFi)
+        << "a server on this machine is reached by Wi-Fi, whatever the links say";
+}
+
 TEST_F(StartUpTest, TheImageURLCacheIsProcessWideBeforeAnyScreenRuns)
 {
     auto before = net::URLCache::shared();
@@ -243,19 +267,19 @@ TEST_F(StartUpTest, TheImageURLCacheIsProcessWideBeforeAnyScreenRuns)
 TEST_F(StartUpTest, TheSocialKitGetsTheSettingsAndNoSecretIsEverLogged)
 {
     struct Secret {
-        const char* key;
+        foundation::SettingKey key;
         const char* value;
     };
     const Secret values[] = {
-        {foundation::Settings::kShareAppKey, "sk-ShareAppKey-7f3a91"},
-        {foundation::Settings::kQQAppId, "7788123"},
-        {foundation::Settings::kQQAppKey, "qqkey-Zx81-secret"},
-        {foundation::Settings::kWeChatAppId, "chatfeedbeef01"},
-        {foundation::Settings::kWeChatAppSecret, "wcsecret-Q9w8e7r6"},
-        {foundation::Settings::kWeiboAppKey, "4455667788"},
-        {foundation::Settings::kWeiboAppSecret, "wbsecret-M1n2b3v4"},
-        {foundation::Settings::kShareLinkURL, "http://127.0.0.1:18081/share"},
-        {foundation::Settings::kWeiboRedirectURL, "http://127.0.0.1:18081/sina2/callback"},
+        {LKSettingKeys::kShareAppKey, "sk-ShareAppKey-7f3a91"},
+        {LKAppSettingKeys::kQQAppId, "7788123"},
+        {LKAppSettingKeys::kQQAppKey, "qqkey-Zx81-secret"},
+        {LKAppSettingKeys::kWeChatAppId, "chatfeedbeef01"},
+        {LKAppSettingKeys::kWeChatAppSecret, "wcsecret-Q9w8e7r6"},
+        {LKAppSettingKeys::kWeiboAppKey, "4455667788"},
+        {LKAppSettingKeys::kWeiboAppSecret, "wbsecret-M1n2b3v4"},
+        {LKAppSettingKeys::kShareLinkURL, "http://127.0.0.1:18081/share"},
+        {LKAppSettingKeys::kWeiboRedirectURL, "http://127.0.0.1:18081/sina2/callback"},
     };
     for (const Secret& s : values) foundation::Settings::shared().set(s.key, s.value);
 

@@ -8,6 +8,7 @@
 #include "data/LKComicModel.h"
 #include "data/LKHistoryManager.h"
 #include "data/LKImageURLCache.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
+#include "support/ServerAddress.h"
 #include "support/UiTestFixture.h"
 #include "tools/content-server/Catalogue.h"
 #include "tools/content-server/ContentServer.h"
@@ -122,7 +124,7 @@ protected:
         kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
         render::HeadlessHost::installSnapshotProvider();
         ASSERT_TRUE(server.start());
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
+        testsupport::pointAtServer(server.baseURL());
     }
 
     void TearDown() override

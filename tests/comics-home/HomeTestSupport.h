@@ -4,6 +4,7 @@
 #include "comics/LKHomeHeaderView.h"
 #include "comics/LKHomeViewController.h"
 #include "data/LKHttpRequest.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
+#include "support/ServerAddress.h"
 #include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
 
@@ -62,7 +64,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.start());
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
+        testsupport::pointAtServer(server.baseURL());
         log = std::make_unique<foundation::LogCapture>();
     }
     void TearDown() override

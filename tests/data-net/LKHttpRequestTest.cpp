@@ -1,10 +1,12 @@
 #include "data/LKHttpRequest.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "support/ServerAddress.h"
 #include "tests/data-net/RecordingPresenter.h"
 #include "tests/net/TestHttpServer.h"
 #include "support/TestEnvironment.h"
@@ -48,7 +50,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_server.start());
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, m_server.baseURL());
+        testsupport::pointAtServer(m_server.baseURL());
         kit::StatusPresenter::setShared(m_presenter);
     }
 

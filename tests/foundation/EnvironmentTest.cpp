@@ -1,4 +1,5 @@
 #include "platform/foundation/Environment.h"
+#include "frame/LKSettingKeys.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -90,7 +91,7 @@ TEST(EnvironmentTest, ATestsEnvironmentLeavesNothingBehindForTheNextOne)
         home = test.home();
         EXPECT_NE(&foundation::Settings::shared(), outerSettings) << "a test has settings of its own";
         EXPECT_EQ(foundation::Sandbox::home(), home);
-        EXPECT_EQ(foundation::Settings::shared().value(foundation::Settings::kServerBaseURL), testsupport::kNoServer)
+        EXPECT_EQ(foundation::Settings::shared().value(LKSettingKeys::kServerBaseURL), testsupport::kNoServer)
             << "no default server port is reached";
         foundation::Settings::shared().set("changed", "by the test");
         foundation::UserDefaults::standard().setString("kept", "in the test's home");

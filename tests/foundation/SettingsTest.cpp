@@ -6,10 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 using foundation::Settings;
+using foundation::SettingKey;
+
+namespace {
+
+// Keys as a layer above declares its own.
+constexpr SettingKey kServer{"serverBaseURL", "http://127.0.0.1:18080"};
+constexpr SettingKey kHost{"articleHost", "http://127.0.0.1:18081"};
+constexpr SettingKey kImei{"videoListImei", "000000000000000"};
+constexpr SettingKey kSecret{"weiboAppSecret", "", true};
+
+} // namespace
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -23,11 +36,45 @@ TEST_F(SettingsTest, FileThenCommandLineOverrideTheDefaults)
     auto& settings = Settings::shared();
     auto rest = settings.applyArguments({"--settings=" + file.string(), "--articleHost=http://127.0.0.1:9001", "--fresh", "x"});
     EXPECT_EQ(rest, (std::vector<std::string>{"--fresh", "x"}));
-    EXPECT_EQ(settings.value(Settings::kServerBaseURL), "http://127.0.0.1:9000");
-    EXPECT_EQ(settings.value(Settings::kArticleHost), "http://127.0.0.1:9001");
-    EXPECT_EQ(settings.value(Settings::kVideoListImei), "123");
-    EXPECT_EQ(settings.value(Settings::kWeiboAppSecret), "s3cr3t");
+    EXPECT_EQ(settings.value(kServer), "http://127.0.0.1:9000");
+    EXPECT_EQ(settings.value(kHost), "http://127.0.0.1:9001");
+    EXPECT_EQ(settings.value(kImei), "123");
+    EXPECT_EQ(settings.value(kSecret), "s3cr3t");
     EXPECT_EQ(settings.value("no such key"), "");
+}
+
+TEST_F(SettingsTest, AKeyHasItsBuiltInValueUntilSetAndAgainAfterAReset)
+{
+    auto& settings = Settings::shared();
+    EXPECT_EQ(settings.value(kImei), "000000000000000");
+    EXPECT_FALSE(settings.find(kImei.name).has_value()) << "a built-in value is not a set one";
+    settings.set(kImei, "");
+    EXPECT_EQ(settings.value(kImei), "") << "an empty text set is a value";
+    settings.reset();
+    EXPECT_EQ(settings.value(kImei), "000000000000000");
+    EXPECT_EQ(settings.value(Settings::kBundleIdentifier), "com.lumeko.comic");
+}
+
+TEST_F(SettingsTest, ASnapshotKeepsItsValuesWhileTheSettingsChange)
+{
+    auto& settings = Settings::shared();
+    settings.set(kHost, "http://127.0.0.1:1");
+    auto before = settings.snapshot();
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    // A worker keeps reading while the main thread keeps setting: every read sees one whole
+    // value, never a half-written one.
+    std::thread reader([&] {
+        while (!done) {
+            auto value = Settings::shared().value(kHost);
+            if (value != "http://127.0.0.1:1" && value != "http://127.0.0.1:2") ++torn;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) settings.set(kHost, i % 2 ? "http://127.0.0.1:1" : "http://127.0.0.1:2");
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(before.value(kHost), "http://127.0.0.1:1") << "the snapshot is of its moment";
 }
 
 TEST_F(SettingsTest, ABrokenFileIsReportedWithoutItsContents)
@@ -38,15 +85,6 @@ TEST_F(SettingsTest, ABrokenFileIsReportedWithoutItsContents)
     EXPECT_FALSE(Settings::shared().loadFile(file.string()));
     EXPECT_FALSE(log.contains("s3cr3t-value"));
     EXPECT_FALSE(Settings::shared().loadFile((environment.home() / "missing.json").string()));
-}
-
-TEST_F(SettingsTest, SecretsHaveNoBuiltInValue)
-{
-    for (const char* key : {Settings::kShareAppKey, Settings::kWeChatAppSecret, Settings::kQQAppKey, Settings::kWeiboAppSecret}) {
-        EXPECT_TRUE(Settings::isSecret(key));
-        EXPECT_EQ(Settings::shared().value(key), "") << key;
-    }
-    EXPECT_FALSE(Settings::isSecret(Settings::kServerBaseURL));
 }
 
 TEST_F(SettingsTest, HomeDefaultsToTheDataFolderOfTheBundle)

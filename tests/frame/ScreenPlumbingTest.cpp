@@ -1,5 +1,6 @@
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKServerAddress.h"
+#include "frame/LKSettingKeys.h"
 #include "frame/LKTabRootViewController.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -41,7 +42,7 @@ TEST_F(ScreenPlumbingTest, RequestURLsJoinTheBaseAddressWithoutADoubleSlash)
         {"", "/api/list.php?page=1"},
     };
     for (const auto& c : cases) {
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, c.base);
+        foundation::Settings::shared().set(LKSettingKeys::kServerBaseURL, c.base);
         EXPECT_EQ(LKServerAddress::urlWithPath("/api/list.php?page=1"), c.url) << "base " << c.base;
     }
 }

@@ -56,6 +56,8 @@ protected:
     void SetUp() override
     {
         KitTest::SetUp();
+        // The pages come from a server on this machine, which is always reachable.
+        net::ReachabilityMonitor::shared().setServerURL(server.url("/"));
         server.answer("/pic.png", encodePng(800, 400), "image/png");
         server.answer("/broken.png", "not a picture", "image/png");
         server.answer("/article.html",

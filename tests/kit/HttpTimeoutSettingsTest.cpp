@@ -35,7 +35,7 @@ TEST_F(HttpTimeoutSettingsTest, CommandLineValuesBecomeTheClientsLimitsAndNonsen
 
     for (const char* nonsense : {"", "abc", "-3", "1e400", "5s", "nan"}) {
         SCOPED_TRACE(nonsense);
-        Settings::shared().set(Settings::kHttpTotalTimeout, nonsense);
+        Settings::shared().set(kit::HttpTimeoutSettings::kHttpTotalTimeout, nonsense);
         EXPECT_EQ(kit::HttpTimeoutSettings::current().total, 60s);
     }
 }

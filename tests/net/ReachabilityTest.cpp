@@ -1,5 +1,4 @@
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/net/LinkStatusProbe.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "support/TestEnvironment.h"
@@ -119,10 +118,10 @@ protected:
     void SetUp() override
     {
         // A content server elsewhere than on this machine, so the links decide.
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, "http://192.0.2.10:8080");
         m_tree.addLink("wlan0", "up", true);
         m_tree.addIPv4Route("wlan0", kAny, kAny);
         m_monitor = std::make_unique<net::ReachabilityMonitor>(m_tree.probe());
+        m_monitor->setServerURL("http://192.0.2.10:8080");
     }
     void TearDown() override { m_monitor.reset(); }
 
@@ -192,25 +191,24 @@ TEST_F(ReachabilityMonitorTest, ForcingReportsOnlyRealChangesAndOnlyWhileMonitor
     EXPECT_EQ(m_monitor->currentStatus(), Status::NotReachable);
 }
 
-TEST_F(ReachabilityMonitorTest, PrecedenceIsSwitchThenSettingThenLoopbackServerThenLinks)
+TEST_F(ReachabilityMonitorTest, PrecedenceIsSwitchThenConfigurationThenLoopbackServerThenLinks)
 {
-    auto& settings = foundation::Settings::shared();
     FakeNetTree offline; // no routes
     net::ReachabilityMonitor monitor(offline.probe());
     EXPECT_EQ(monitor.currentStatus(), Status::NotReachable);
 
-    settings.set(foundation::Settings::kServerBaseURL, "http://127.0.0.1:45678");
+    monitor.setServerURL("http://127.0.0.1:45678");
     EXPECT_EQ(monitor.currentStatus(), Status::ReachableViaWiFi);
 
     for (auto [text, status] : {std::pair{"cellular", Status::ReachableViaWWAN}, {"offline", Status::NotReachable},
                                 {"unknown", Status::Unknown}, {"wifi", Status::ReachableViaWiFi}}) {
-        settings.set(foundation::Settings::kNetworkStatus, text);
+        monitor.setConfiguredStatus(net::reachabilityStatusFromText(text));
         EXPECT_EQ(monitor.currentStatus(), status) << text;
     }
-    settings.set(foundation::Settings::kNetworkStatus, "cellular");
+    monitor.setConfiguredStatus(Status::ReachableViaWWAN);
     monitor.forceStatus(Status::NotReachable);
     EXPECT_EQ(monitor.currentStatus(), Status::NotReachable);
-    settings.set(foundation::Settings::kNetworkStatus, "nonsense");
+    monitor.setConfiguredStatus(net::reachabilityStatusFromText("nonsense"));
     monitor.forceStatus(std::nullopt);
     EXPECT_EQ(monitor.currentStatus(), Status::ReachableViaWiFi);
 }

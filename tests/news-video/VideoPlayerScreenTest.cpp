@@ -2,6 +2,7 @@
 
 #include "news/LKComicVideoPlayController.h"
 #include "news/LKGameVideoPlayerController.h"
+#include "news/LKNewsSettingKeys.h"
 #include "platform/ui/AlertController.h"
 #include "tools/content-server/VideoClips.h"
 
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(VideoPlayerScreenTest, RelatedVideosComeByPageForTheHandedInVideo)
 {
-    foundation::Settings::shared().set(foundation::Settings::kVideoInfoImei, "info-device");
+    foundation::Settings::shared().set(LKNewsSettingKeys::kVideoInfoImei, "info-device");
     auto player = openGame();
     std::string query = lastQuery(kRelatedPath);
     EXPECT_NE(query.find("&pkgname=com.nordvale.playclips&imei=info-device&versionname=1.0.2&id=812&page=0&limit=16"),

@@ -2,6 +2,7 @@
 
 #include "comics-reader/ComicScreenTest.h"
 #include "news/LKHeadLineModel.h"
+#include "news/LKNewsSettingKeys.h"
 #include "platform/net/HttpClient.h"
 
 #include <nlohmann/json.hpp>
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         comicstest::ComicScreenTest::SetUp();
-        foundation::Settings::shared().set(foundation::Settings::kArticleHost, server.articleHost());
+        foundation::Settings::shared().set(LKNewsSettingKeys::kArticleHost, server.articleHost());
     }
 
     static bool busy() { return networkBusy() || net::HttpClient::pendingCountInProcess() > 0; }

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowSnapshot.h"
 #include "support/ArtifactsDir.h"
+#include "support/ServerAddress.h"
 #include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
 
@@ -120,7 +121,7 @@ protected:
     void openServerAndWindow()
     {
         ASSERT_TRUE(server.start());
-        foundation::Settings::shared().set(foundation::Settings::kServerBaseURL, server.baseURL());
+        pointAtServer(server.baseURL());
         kit::StatusPresenter::setShared(kit::ProgressHUD::shared());
         render::HeadlessHost::installSnapshotProvider();
         window = std::make_shared<ui::Window>();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/LKAppSettingKeys.h"
+#include "frame/LKSettingKeys.h"
+#include "news/LKNewsSettingKeys.h"
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
@@ -35,10 +38,10 @@ public:
         foundation::Sandbox::setHome(m_home);
         foundation::Sandbox::ensureDirectories();
         auto& settings = foundation::Settings::shared();
-        for (const char* key : {foundation::Settings::kServerBaseURL, foundation::Settings::kArticleHost,
-                                foundation::Settings::kQQAuthorizeURL, foundation::Settings::kQQTokenURL,
-                                foundation::Settings::kQQUserInfoURL, foundation::Settings::kSinaAuthorizeURL,
-                                foundation::Settings::kSinaTokenURL, foundation::Settings::kSinaUserInfoURL})
+        for (const auto& key : {LKSettingKeys::kServerBaseURL, LKNewsSettingKeys::kArticleHost,
+                                LKAppSettingKeys::kQQAuthorizeURL, LKAppSettingKeys::kQQTokenURL,
+                                LKAppSettingKeys::kQQUserInfoURL, LKAppSettingKeys::kSinaAuthorizeURL,
+                                LKAppSettingKeys::kSinaTokenURL, LKAppSettingKeys::kSinaUserInfoURL})
             settings.set(key, kNoServer);
     }
 
