@@ -34,8 +34,8 @@ public:
     static constexpr double kMinimumMessageTime = 5.0;
     static constexpr double kFadeDuration = 0.15;
 
-    // The shared indicator, made on first use; it installs itself as the shared status
-    // presenter whenever no presenter is installed.
+    // The shared indicator, made on first use. Whether it presents the data layer's status
+    // messages is the app's start-up's choice (StatusPresenter::setShared).
     static std::shared_ptr<ProgressHUD> shared();
 
     ProgressHUD();

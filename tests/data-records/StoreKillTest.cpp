@@ -1,6 +1,7 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/FileUtil.h"
-#include "tests/support/TempHome.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/TestEnvironment.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ std::set<std::string> checkedIds(const fs::path& file, const std::string& table)
 
 TEST(StoreKillTest, KillsAtRandomMomentsLoseNoAcknowledgedWriteAndLeaveEveryFileReadable)
 {
-    testsupport::TempHome home;
+    testsupport::TestEnvironment environment;
     const char* seedText = std::getenv("LUMEKO_KILL_SEED");
     const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261214u;
     SCOPED_TRACE("seed " + std::to_string(seed) + " (LUMEKO_KILL_SEED repeats a run)");
@@ -123,12 +124,12 @@ TEST(StoreKillTest, KillsAtRandomMomentsLoseNoAcknowledgedWriteAndLeaveEveryFile
     long first = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int status = runAndKill(home.path(), first, life(random), round % 2 == 1, acknowledged);
+        int status = runAndKill(environment.home(), first, life(random), round % 2 == 1, acknowledged);
         // The next run starts past the one index this run may have begun without acknowledging.
         first = std::max(first, acknowledged.lastIndex + 1) + 1;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: " << status;
 
-        fs::path documents = home.path() / "Documents";
+        fs::path documents = environment.home() / "Documents";
         if (fs::exists(documents / "LKHistory.db")) {
             auto history = checkedIds(documents / "LKHistory.db", "History");
             for (const auto& id : acknowledged.history) EXPECT_TRUE(history.count(id)) << "history row " << id;

@@ -69,7 +69,13 @@ const AssetCase kAppAssets[] = {
 
 } // namespace
 
-TEST(ImageAssetsTest, EveryAppAssetLoadsAtItsPointSizeAndTheScreenScale)
+// Every case reads the assets through a fresh environment, so none sees what another drew.
+class ImageAssetsTest : public ::testing::Test {
+protected:
+    testsupport::TestEnvironment environment;
+};
+
+TEST_F(ImageAssetsTest, EveryAppAssetLoadsAtItsPointSizeAndTheScreenScale)
 {
     for (const auto& asset : kAppAssets) {
         SCOPED_TRACE(asset.name);
@@ -86,7 +92,7 @@ TEST(ImageAssetsTest, EveryAppAssetLoadsAtItsPointSizeAndTheScreenScale)
     }
 }
 
-TEST(ImageAssetsTest, UnknownOrPathLikeNamesGiveNothing)
+TEST_F(ImageAssetsTest, UnknownOrPathLikeNamesGiveNothing)
 {
     for (const char* name : {"no_such_image", "", "../images/home_bg", "images/home_bg", "home_bg.svg", "/etc/passwd"}) {
         SCOPED_TRACE(name);
@@ -94,7 +100,7 @@ TEST(ImageAssetsTest, UnknownOrPathLikeNamesGiveNothing)
     }
 }
 
-TEST(ImageAssetsTest, RepeatedAndConcurrentCallsShareOneImage)
+TEST_F(ImageAssetsTest, RepeatedAndConcurrentCallsShareOneImage)
 {
     auto first = Image::named("launch_image");
     ASSERT_NE(first, nullptr);
@@ -112,7 +118,7 @@ TEST(ImageAssetsTest, RepeatedAndConcurrentCallsShareOneImage)
         EXPECT_EQ(image, seen[0]);
 }
 
-TEST(ImageAssetsTest, ScreenBackgroundIsOpaqueAndTilesWithoutASeam)
+TEST_F(ImageAssetsTest, ScreenBackgroundIsOpaqueAndTilesWithoutASeam)
 {
     auto image = Image::named("home_bg");
     ASSERT_NE(image, nullptr);
@@ -131,7 +137,7 @@ TEST(ImageAssetsTest, ScreenBackgroundIsOpaqueAndTilesWithoutASeam)
     EXPECT_TRUE(std::any_of(px.begin(), px.end(), [&](std::uint32_t p) { return p != px[0]; }));
 }
 
-TEST(ImageAssetsTest, TabIconsKeepTheirOwnColours)
+TEST_F(ImageAssetsTest, TabIconsKeepTheirOwnColours)
 {
     for (const char* tab : {"A", "B", "C", "D"}) {
         SCOPED_TRACE(tab);
