@@ -100,11 +100,9 @@ void LKComicListController::handleSuccess(const nlohmann::json& responseObject)
         if (!isListed(model->name())) page.push_back(std::move(model));
     }
     m_comicListArrM.insert(m_comicListArrM.end(), page.begin(), page.end());
-    stopRefresh();
-    kit::ProgressHUD::shared()->dismiss();
-    tableViewReloadDataDispatchAsync();
-    auto table = tableView();
-    if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
+    LKPagedList::finishPage(*this, tableView().get(), &LKComicListController::stopRefresh,
+                            &LKComicListController::tableViewReloadDataDispatchAsync,
+                            &LKComicListController::setTableViewRefresh);
 }
 
 void LKComicListController::handleFailure(const std::string& reason)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/ProgressHUD.h"
 #include "platform/kit/Refresh.h"
 #include "platform/ui/ScrollView.h"
 
@@ -40,6 +41,18 @@ public:
             (*self).*pageNumber += 1;
             ((*self).*load)();
         }));
+    }
+
+    // What follows an answered page: the screen's refresh controls end, the progress indicator
+    // goes, the list reloads and, once the first page has come, the refresh controls are put in.
+    template <class Screen>
+    static void finishPage(Screen& screen, ui::ScrollView* list, void (Screen::*stopRefresh)(),
+                           void (Screen::*reload)(), void (Screen::*installRefresh)())
+    {
+        (screen.*stopRefresh)();
+        kit::ProgressHUD::shared()->dismiss();
+        (screen.*reload)();
+        if (needsPaging(list)) (screen.*installRefresh)();
     }
 
     // Whether the list has no refresh controls yet: they are installed once the first page came.

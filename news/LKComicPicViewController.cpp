@@ -90,10 +90,9 @@ void LKComicPicViewController::handleSuccess(const nlohmann::json& responseObjec
         // A new list object: a browser opened on the old one keeps what it shows.
         m_picArrM = std::make_shared<PicList>(std::move(page));
     }
-    stopRefresh();
-    kit::ProgressHUD::shared()->dismiss();
-    collectionViewReloadDataDispatchAsync();
-    if (LKPagedList::needsPaging(grid.get())) setCollectionViewRefresh();
+    LKPagedList::finishPage(*this, grid.get(), &LKComicPicViewController::stopRefresh,
+                            &LKComicPicViewController::collectionViewReloadDataDispatchAsync,
+                            &LKComicPicViewController::setCollectionViewRefresh);
 }
 
 void LKComicPicViewController::handleFailure(const std::string& reason)

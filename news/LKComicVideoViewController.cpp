@@ -87,10 +87,9 @@ void LKComicVideoViewController::handleSeries(const nlohmann::json& responseObje
 {
     auto grid = collectionView();
     LKPagedList::takePage(m_comicVideoArrM, LKComicVideoModel::listFromJSON(responseObject), grid.get());
-    stopRefresh();
-    kit::ProgressHUD::shared()->dismiss();
-    collectionViewReloadDataDispatchAsync();
-    if (LKPagedList::needsPaging(grid.get())) setCollectionViewRefresh();
+    LKPagedList::finishPage(*this, grid.get(), &LKComicVideoViewController::stopRefresh,
+                            &LKComicVideoViewController::collectionViewReloadDataDispatchAsync,
+                            &LKComicVideoViewController::setCollectionViewRefresh);
 }
 
 void LKComicVideoViewController::handleFailure(const std::string& reason)

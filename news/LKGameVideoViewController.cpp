@@ -79,10 +79,9 @@ void LKGameVideoViewController::handleRanking(const nlohmann::json& responseObje
 {
     auto table = tableView();
     LKPagedList::takePage(m_gameVideoList, LKGameVideoModel::listFromJSON(responseObject), table.get());
-    stopRefresh();
-    kit::ProgressHUD::shared()->dismiss();
-    tableViewReloadDataDispatchAsync();
-    if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
+    LKPagedList::finishPage(*this, table.get(), &LKGameVideoViewController::stopRefresh,
+                            &LKGameVideoViewController::tableViewReloadDataDispatchAsync,
+                            &LKGameVideoViewController::setTableViewRefresh);
 }
 
 void LKGameVideoViewController::handleFailure()
