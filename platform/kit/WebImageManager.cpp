@@ -69,7 +69,7 @@ void WebImageManager::readFromDisk(const std::string& url)
     foundation::GlobalQueue::shared().async([this, url, epoch, trim] {
         if (trim) m_disk.trim();
         std::shared_ptr<ui::Image> image;
-        if (auto bytes = m_disk.read(url)) image = ui::Image::fromData(*bytes);
+        if (auto bytes = m_disk.read(url)) image = ui::Image::fromData(*bytes, kMaxPicturePixels);
         foundation::RunLoop::main().post([this, url, epoch, image] {
             if (epoch != m_epoch) return;
             if (image) {
@@ -108,7 +108,7 @@ void WebImageManager::decodeDownload(const std::string& url, std::string bytes)
 {
     std::uint64_t epoch = m_epoch;
     foundation::GlobalQueue::shared().async([this, url, epoch, bytes = std::move(bytes)] {
-        auto image = ui::Image::fromData(bytes);
+        auto image = ui::Image::fromData(bytes, kMaxPicturePixels);
         // Only bytes that decode are worth keeping on disk.
         if (image) m_disk.write(url, bytes);
         foundation::RunLoop::main().post([this, url, epoch, image] {

@@ -42,6 +42,9 @@ public:
     using Completion = std::function<void(std::shared_ptr<ui::Image> image)>;
 
     static constexpr std::size_t kMemoryCapacity = 64ull * 1024 * 1024;
+    // Covers, banners, icons and wallpapers are shown at most full screen: a picture decodes
+    // within the pixels of the largest phone screens (1242 x 2208), however large it was sent.
+    static constexpr std::int64_t kMaxPicturePixels = 3'000'000;
 
     static WebImageManager& shared();
 

@@ -21,6 +21,11 @@ std::shared_ptr<Image> Image::fromData(std::string_view bytes)
     return ImageDecoder::decode(bytes);
 }
 
+std::shared_ptr<Image> Image::fromData(std::string_view bytes, std::int64_t maxPixels)
+{
+    return ImageDecoder::decode(bytes, maxPixels);
+}
+
 std::shared_ptr<Image> Image::withRenderingMode(RenderingMode mode) const
 {
     auto copy = std::make_shared<Image>(*this);

@@ -23,6 +23,8 @@ public:
     static std::shared_ptr<Image> named(const std::string& name);
     // Decodes JPEG, PNG or WebP bytes at scale 1; nullptr when the bytes are not an image.
     static std::shared_ptr<Image> fromData(std::string_view bytes);
+    // The same, at most `maxPixels` pixels: for pictures shown no larger than a screen.
+    static std::shared_ptr<Image> fromData(std::string_view bytes, std::int64_t maxPixels);
 
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }

@@ -1,8 +1,11 @@
 #include "platform/ui/ImageDecoder.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageResampler.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <tuple>
@@ -50,7 +53,7 @@ struct TurboJpegHandle {
 
 // The size a JPEG of width x height decodes at: its own, or scaled by the largest of the
 // library's factors that brings it within the pixel limit.
-std::optional<std::pair<int, int>> jpegDecodeSize(int width, int height)
+std::optional<std::pair<int, int>> jpegDecodeSize(int width, int height, std::int64_t maxPixels)
 {
     int count = 0;
     const tjscalingfactor* factors = tjGetScalingFactors(&count);
@@ -62,12 +65,22 @@ std::optional<std::pair<int, int>> jpegDecodeSize(int width, int height)
         int w = TJSCALED(width, factor);
         int h = TJSCALED(height, factor);
         std::int64_t pixels = std::int64_t{w} * h;
-        if (ImageDecoder::dimensionsAllowed(w, h) && pixels > bestPixels) {
+        if (ImageDecoder::dimensionsAllowed(w, h) && pixels <= maxPixels && pixels > bestPixels) {
             best = std::pair{w, h};
             bestPixels = pixels;
         }
     }
     return best;
+}
+
+std::shared_ptr<Image> shrunkToFit(std::shared_ptr<Image> image, std::int64_t maxPixels)
+{
+    std::int64_t pixels = std::int64_t{image->pixelWidth()} * image->pixelHeight();
+    if (pixels <= maxPixels) return image;
+    double factor = std::sqrt(static_cast<double>(maxPixels) / static_cast<double>(pixels));
+    int width = std::max(1, static_cast<int>(image->pixelWidth() * factor));
+    int height = std::max(1, static_cast<int>(image->pixelHeight() * factor));
+    return ImageResampler::resampled(*image, width, height, image->scale());
 }
 
 struct PngImage {
@@ -93,16 +106,23 @@ bool ImageDecoder::dimensionsAllowed(std::int64_t width, std::int64_t height)
 
 std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes)
 {
-    switch (sniff(bytes)) {
-    case Format::Jpeg: return decodeJpeg(bytes);
-    case Format::Png: return decodePng(bytes);
-    case Format::WebP: return decodeWebP(bytes);
-    case Format::Unknown: break;
-    }
-    return nullptr;
+    return decode(bytes, kMaxPixels);
 }
 
-std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes)
+std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes, std::int64_t maxPixels)
+{
+    maxPixels = std::clamp<std::int64_t>(maxPixels, 1, kMaxPixels);
+    std::shared_ptr<Image> image;
+    switch (sniff(bytes)) {
+    case Format::Jpeg: return decodeJpeg(bytes, maxPixels);
+    case Format::Png: image = decodePng(bytes); break;
+    case Format::WebP: image = decodeWebP(bytes); break;
+    case Format::Unknown: break;
+    }
+    return image ? shrunkToFit(std::move(image), maxPixels) : nullptr;
+}
+
+std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes, std::int64_t maxPixels)
 {
     TurboJpegHandle jpeg;
     if (!jpeg.handle) return nullptr;
@@ -111,7 +131,7 @@ std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes)
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(jpeg.handle, data, size, &width, &height, &subsampling, &colorspace) != 0) return nullptr;
     if (width > kMaxSide || height > kMaxSide || std::int64_t{width} * height > kMaxJpegSourcePixels) return nullptr;
-    auto decoded = jpegDecodeSize(width, height);
+    auto decoded = jpegDecodeSize(width, height, maxPixels);
     if (!decoded) return nullptr;
     std::tie(width, height) = *decoded;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

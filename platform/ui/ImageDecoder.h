@@ -25,11 +25,14 @@ public:
 
     static Format sniff(std::string_view bytes);
     static std::shared_ptr<Image> decode(std::string_view bytes);
+    // The same within a smaller limit for a picture known to be shown small: a JPEG decodes
+    // scaled down to fit it, any other picture is decoded and then shrunk to fit it.
+    static std::shared_ptr<Image> decode(std::string_view bytes, std::int64_t maxPixels);
 
     static bool dimensionsAllowed(std::int64_t width, std::int64_t height);
 
 private:
-    static std::shared_ptr<Image> decodeJpeg(std::string_view bytes);
+    static std::shared_ptr<Image> decodeJpeg(std::string_view bytes, std::int64_t maxPixels);
     static std::shared_ptr<Image> decodePng(std::string_view bytes);
     static std::shared_ptr<Image> decodeWebP(std::string_view bytes);
 };

@@ -229,6 +229,28 @@ TEST(ImageDecoderTest, PicturesOverThePixelLimitAreRefusedExceptJpegsWhichDecode
     }
 }
 
+TEST(ImageDecoderTest, ASmallerLimitForPicturesShownSmallShrinksEveryFormatToFitIt)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"JPEG, by the library's factor 1/8", encodeJpeg(7000, 7000, {200, 10, 10, 255}), 875, 875},
+        {"PNG, decoded whole then shrunk", encodePng(2000, 1000, rgbaPixels(2000, 1000, {200, 10, 10, 255})), 1414, 707},
+        {"within the limit, as it is", encodeJpeg(1000, 1000, {200, 10, 10, 255}), 1000, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = Image::fromData(c.bytes, 1'000'000);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_EQ(image->pixelHeight(), c.height);
+        EXPECT_EQ(image->pixels()[image->pixels().size() / 2] & 0xffffff, 0xc80a0au);
+    }
+}
+
 TEST(ImageDecoderTest, DimensionLimits)
 {
     EXPECT_TRUE(ImageDecoder::dimensionsAllowed(1, 1));
