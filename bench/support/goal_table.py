@@ -56,3 +56,22 @@ row("memory over a long chapter",
     f"{memory[400]['rss_mib']:.0f} after 400 (peaks {memory[20]['peak_mib']:.0f}/{memory[200]['peak_mib']:.0f}/"
     f"{memory[400]['peak_mib']:.0f}): {growth:.2f}x",
     "RSS after 400 pages <= 1.05x after 200", growth <= 1.05)
+
+video = benchmarks("video.json")
+frame = next((r for n, r in video.items() if n.startswith("BM_FrameDecodedToPainted")), {})
+if "ratio_of_frame_interval" in frame:
+    ratio = frame["ratio_of_frame_interval"]
+    row("video frame, decoded to painted in the view", f"{ratio:.3f} of the clip's frame interval",
+        "well under 0.25", ratio < 0.25)
+else:
+    row("video frame, decoded to painted in the view", "not measured (no ffmpeg or libmpv)", "well under 0.25", False)
+paused = next((r for n, r in video.items() if n.startswith("BM_PausedPlayerIdleCpu")), {})
+if "cpu_per_wall_second" in paused:
+    cpu = paused["cpu_per_wall_second"]
+    frames = paused["frames_painted_per_second"]
+    row("paused video player, idle",
+        f"{cpu * 1000:.2f} ms of CPU per second, {paused['thread_wakeups_per_second']:.1f} thread wake-ups/s "
+        f"(the measuring loop's own: 1), {frames:.1f} frames/s ({paused.get('label', '')})",
+        "none", cpu < 0.002 and frames == 0)
+else:
+    row("paused video player, idle", "not measured (no ffmpeg or libmpv)", "none", False)
