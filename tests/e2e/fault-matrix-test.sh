@@ -34,7 +34,7 @@ declare -A paths=(
     [images]="/img/*"
 )
 cases=()
-for fault in stall nested:2000 huge-json:16 slow-body:100 status:500 truncated drop; do
+for fault in stall nested:100000 huge-json:16 slow-body:100 status:500 truncated drop; do
     for road in home list detail chapter; do cases+=("$road $fault"); done
 done
 for fault in huge-image bomb-image garbage-image stall slow-body:2000; do cases+=("images $fault"); done
