@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace contentserver;
@@ -64,6 +65,31 @@ TEST(CatalogueDeterminism, SameSeedGivesTheSameCatalogueAndAnotherSeedAnother)
     std::string first = everything(CatalogueGenerator::generate(7));
     EXPECT_EQ(first, everything(CatalogueGenerator::generate(7)));
     EXPECT_NE(first, everything(CatalogueGenerator::generate(8)));
+}
+
+TEST(CatalogueFeatured, AFeaturedComicIsShownOnTheHomePageUnderItsNameAndNothingElseChanges)
+{
+    const FeaturedComic featured{"试读样刊", "示例作者"};
+    Catalogue plain = CatalogueGenerator::generate(1);
+    Catalogue asked = CatalogueGenerator::generate(1, featured);
+
+    auto found = asked.search(featured.name);
+    ASSERT_EQ(found.size(), 1u);
+    const Comic& comic = *found.front();
+    EXPECT_EQ(comic.author, featured.author);
+    EXPECT_GE(comic.chapters.size(), CatalogueGenerator::kFeaturedChapters);
+    EXPECT_NE(comic.introduction.find("《试读样刊》"), std::string::npos) << comic.introduction;
+    auto shown = asked.boutique();
+    shown.resize(Catalogue::kHomeSectionSize);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), &comic), shown.end()) << "on the home page";
+
+    // Put the generated name and author back and the two catalogues are the same.
+    Comic& renamed = const_cast<Comic&>(comic);
+    const Comic& original = plain.comics()[static_cast<std::size_t>(comic.id - 1)];
+    renamed.name = original.name;
+    renamed.author = original.author;
+    renamed.introduction = original.introduction;
+    EXPECT_EQ(everything(asked), everything(plain));
 }
 
 TEST_F(CatalogueTest, ComicsHaveUniqueNamesAndFullTexts)

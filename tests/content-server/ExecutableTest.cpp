@@ -110,7 +110,8 @@ TEST(ContentServerProgram, PrintsItsAddressesServesTheSeedsCatalogueAndStopsOnTe
 
 TEST(ContentServerProgram, RefusesUnknownOrMalformedOptions)
 {
-    for (std::vector<std::string> arguments : {std::vector<std::string>{"--port"}, {"--port", "abc"}, {"--port", "70000"}, {"--colour", "1"}}) {
+    for (std::vector<std::string> arguments : {std::vector<std::string>{"--port"}, {"--port", "abc"}, {"--port", "70000"}, {"--colour", "1"},
+             {"--featured", "no-author"}, {"--featured", "/author"}, {"--featured", "name/"}}) {
         Program program(arguments);
         EXPECT_EQ(program.waitForExit(), 2) << arguments[0];
     }

@@ -4,7 +4,9 @@
 #   make_temp_dir VAR NAME              makes a fresh folder and puts its path in VAR
 #   start_content_server SERVER [OPTION ...]
 #                                       starts the server (seed 1, so the catalogue shows the
-#                                       same names every run) and sets base_url and article_host
+#                                       same names every run) and sets base_url and article_host;
+#                                       the catalogue holds the comic "试读样刊" by "示例作者" on
+#                                       its home page, which the road scripts open by that name
 #   stop_content_server                 stops it (also done when the script ends)
 
 server_pid=
@@ -34,7 +36,7 @@ start_content_server() {
     local server=$1
     shift
     # The server picks free ports itself and prints its two addresses once it listens.
-    coproc CONTENT_SERVER { exec "$server" --port 0 --article-port 0 --seed 1 "$@"; }
+    coproc CONTENT_SERVER { exec "$server" --port 0 --article-port 0 --seed 1 --featured "试读样刊/示例作者" "$@"; }
     server_pid=$CONTENT_SERVER_PID
     local base_line= article_line=
     read -r -t 30 base_line <&"${CONTENT_SERVER[0]}" || true

@@ -37,6 +37,13 @@ struct Comic {
     const Chapter* chapterByNumber(int number) const;
 };
 
+// A comic a test asks the generator for by name, so a script finds it by what it asked for rather
+// than by a name the generator happened to make.
+struct FeaturedComic {
+    std::string name;
+    std::string author;
+};
+
 struct Category {
     int id = 0;
     std::string name;

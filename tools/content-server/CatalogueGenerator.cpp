@@ -51,7 +51,7 @@ std::vector<int> shuffledGroups(Random& random, const std::vector<int>& sizes)
 
 } // namespace
 
-Catalogue CatalogueGenerator::generate(unsigned seed)
+Catalogue CatalogueGenerator::generate(unsigned seed, const std::optional<FeaturedComic>& featured)
 {
     CatalogueGenerator generator(seed);
     generator.makeCategories();
@@ -61,7 +61,25 @@ Catalogue CatalogueGenerator::generate(unsigned seed)
     generator.makeWallpapers();
     generator.makeGameVideos();
     generator.makeAnimeSeries();
+    // Last, so the rest of the catalogue is the same with or without it.
+    if (featured)
+        generator.feature(*featured);
     return std::move(generator.m_catalogue);
+}
+
+void CatalogueGenerator::feature(const FeaturedComic& featured)
+{
+    const std::vector<int>& shown = m_catalogue.m_boutiqueOrder;
+    auto limit = shown.begin() + static_cast<std::ptrdiff_t>(std::min(shown.size(), Catalogue::kHomeSectionSize));
+    auto id = std::find_if(shown.begin(), limit, [&](int comicId) {
+        return m_catalogue.m_comics[static_cast<std::size_t>(comicId - 1)].chapters.size() >= kFeaturedChapters;
+    });
+    Comic& comic = m_catalogue.m_comics[static_cast<std::size_t>((id != limit ? *id : shown.front()) - 1)];
+    std::string oldTitle = "《" + comic.name + "》";
+    if (auto at = comic.introduction.find(oldTitle); at != std::string::npos)
+        comic.introduction.replace(at, oldTitle.size(), "《" + featured.name + "》");
+    comic.name = featured.name;
+    comic.author = featured.author;
 }
 
 CatalogueGenerator::CatalogueGenerator(unsigned seed)

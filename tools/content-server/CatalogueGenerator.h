@@ -3,6 +3,8 @@
 #include "tools/content-server/Catalogue.h"
 #include "tools/content-server/Random.h"
 
+#include <optional>
+
 namespace contentserver {
 
 // Builds the demo catalogue from a seed. The same seed always gives the same catalogue; only
@@ -15,7 +17,10 @@ public:
     static constexpr int kGameVideoCount = 80;
     static constexpr int kSeriesCount = 30;
 
-    static Catalogue generate(unsigned seed);
+    // With a featured comic, the first comic of the home page's first section that has at least
+    // kFeaturedChapters chapters takes its name and author; nothing else changes.
+    static Catalogue generate(unsigned seed, const std::optional<FeaturedComic>& featured = std::nullopt);
+    static constexpr std::size_t kFeaturedChapters = 3;
 
 private:
     explicit CatalogueGenerator(unsigned seed);
@@ -31,6 +36,7 @@ private:
     void makeWallpapers();
     void makeGameVideos();
     void makeAnimeSeries();
+    void feature(const FeaturedComic& featured);
 
     Random m_random;
     Catalogue m_catalogue;

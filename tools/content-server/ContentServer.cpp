@@ -53,7 +53,7 @@ bool waitUntilRunning(const httplib::Server& server)
 struct ContentServer::Impl {
     explicit Impl(Options o)
         : options(std::move(o))
-        , catalogue(CatalogueGenerator::generate(options.seed))
+        , catalogue(CatalogueGenerator::generate(options.seed, options.featured))
         , images(catalogue)
         , clips(options.videoDirectory.empty() ? VideoClips::defaultDirectory() : std::filesystem::path(options.videoDirectory))
     {

@@ -4,6 +4,7 @@
 #include "tools/content-server/Fault.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace contentserver {
@@ -15,6 +16,8 @@ struct Options {
     std::string videoInfoImei {};
     // Where the video files are kept between starts; empty: VideoClips::defaultDirectory().
     std::string videoDirectory {};
+    // A comic the catalogue must hold under this name and author (see CatalogueGenerator).
+    std::optional<FeaturedComic> featured {};
 };
 
 // The local content server: every endpoint the app calls, answered from a generated catalogue, on

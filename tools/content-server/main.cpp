@@ -1,11 +1,14 @@
 // content-server: the local content server with the generated demo catalogue.
 //
 // Usage:
-//   content-server [--port N] [--article-port N] [--seed N] [--fault PATH=KIND[:VALUE],...]...
+//   content-server [--port N] [--article-port N] [--seed N] [--featured NAME/AUTHOR]
+//                  [--fault PATH=KIND[:VALUE],...]...
 //
 //   --port N          port of the content server on 127.0.0.1 (default 18080; 0 picks a free port)
 //   --article-port N  port of the article host on 127.0.0.1 (default 18081; 0 picks a free port)
 //   --seed N          seed of the generated catalogue (default 1); the same seed gives the same data
+//   --featured N/A    a comic of the home page's first section (one with a few chapters) is named
+//                     N and written by A, so scripts can find it by what they asked for
 //   --fault SPEC      answers a path badly, for tests: "/api/mh/getCartoonInfo.php=stall",
 //                     "/img/*=huge-image", "/api/mh/getBoutique.php=status:500,truncated"; the kinds
 //                     are listed in FaultSpec.h
@@ -58,6 +61,7 @@ struct Arguments {
     int port = kDefaultPort;
     int articlePort = kDefaultArticlePort;
     unsigned seed = 1;
+    std::optional<contentserver::FeaturedComic> featured;
     std::vector<std::pair<std::string, contentserver::Fault>> faults;
 };
 
@@ -69,6 +73,15 @@ bool parseNumber(const char* text, long max, long& out)
         return false;
     out = value;
     return true;
+}
+
+// "NAME/AUTHOR", both parts non-empty.
+std::optional<contentserver::FeaturedComic> parseFeatured(const std::string& text)
+{
+    auto slash = text.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == text.size())
+        return std::nullopt;
+    return contentserver::FeaturedComic{text.substr(0, slash), text.substr(slash + 1)};
 }
 
 bool parseArguments(int argc, char** argv, Arguments& arguments)
@@ -85,6 +98,8 @@ bool parseArguments(int argc, char** argv, Arguments& arguments)
             arguments.articlePort = static_cast<int>(value);
         else if (name == "--seed" && parseNumber(text, 4294967295L, value))
             arguments.seed = static_cast<unsigned>(value);
+        else if (auto featured = name == "--featured" ? parseFeatured(text) : std::nullopt)
+            arguments.featured = std::move(featured);
         else if (auto fault = name == "--fault" ? contentserver::FaultSpec::parse(text) : std::nullopt)
             arguments.faults.push_back(std::move(*fault));
         else
@@ -99,7 +114,7 @@ int main(int argc, char** argv)
 {
     Arguments arguments;
     if (!parseArguments(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: content-server [--port N] [--article-port N] [--seed N] [--fault PATH=KIND]...\n");
+        std::fprintf(stderr, "usage: content-server [--port N] [--article-port N] [--seed N] [--featured NAME/AUTHOR] [--fault PATH=KIND]...\n");
         return 2;
     }
 
@@ -110,7 +125,7 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    contentserver::ContentServer server(contentserver::Options{arguments.seed, {}, {}});
+    contentserver::ContentServer server(contentserver::Options{.seed = arguments.seed, .featured = arguments.featured});
     for (auto& [path, fault] : arguments.faults)
         server.setFault(path, std::move(fault));
     if (!server.start(arguments.port, arguments.articlePort)) {
