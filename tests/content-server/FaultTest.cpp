@@ -1,6 +1,6 @@
 #include "TestClient.h"
 
-#include "tools/content-server/FaultSpec.h"
+#include "tools/content-server/FaultArgument.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
@@ -256,14 +256,14 @@ TEST_F(FaultTest, ASlowBodyArrivesWholeAtItsRate)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 
-TEST(FaultSpecTest, CommandLineFaultsReadAsTheirFieldsAndNonsenseIsRefused)
+TEST(FaultArgumentTest, CommandLineFaultsReadAsTheirFieldsAndNonsenseIsRefused)
 {
-    auto stall = FaultSpec::parse("/api/mh/getCartoonInfo.php=stall");
+    auto stall = FaultArgument::parse("/api/mh/getCartoonInfo.php=stall");
     ASSERT_TRUE(stall);
     EXPECT_EQ(stall->first, "/api/mh/getCartoonInfo.php");
     EXPECT_TRUE(stall->second.stall);
 
-    auto several = FaultSpec::parse("/img/*=status:500,truncated,slow-body:64,delay:0.5");
+    auto several = FaultArgument::parse("/img/*=status:500,truncated,slow-body:64,delay:0.5");
     ASSERT_TRUE(several);
     EXPECT_EQ(several->first, "/img/*");
     EXPECT_EQ(several->second.status, 500);
@@ -271,13 +271,13 @@ TEST(FaultSpecTest, CommandLineFaultsReadAsTheirFieldsAndNonsenseIsRefused)
     EXPECT_DOUBLE_EQ(several->second.bytesPerSecond, 64);
     EXPECT_DOUBLE_EQ(several->second.delaySeconds, 0.5);
 
-    EXPECT_EQ(FaultSpec::parse("/a=nested:20000")->second.nestedDepth, 20000);
-    EXPECT_EQ(FaultSpec::parse("/a=huge-json:2")->second.hugeJsonBytes, 2u * 1024 * 1024);
-    EXPECT_EQ(FaultSpec::parse("/a=bomb-image")->second.picture, Fault::Picture::Bomb);
+    EXPECT_EQ(FaultArgument::parse("/a=nested:20000")->second.nestedDepth, 20000);
+    EXPECT_EQ(FaultArgument::parse("/a=huge-json:2")->second.hugeJsonBytes, 2u * 1024 * 1024);
+    EXPECT_EQ(FaultArgument::parse("/a=bomb-image")->second.picture, Fault::Picture::Bomb);
 
     for (const char* nonsense : {"", "/a", "a=stall", "/a=", "/a=stall:1", "/a=status", "/a=status:x",
              "/a=nested:-1", "/a=sleep", "/a=stall,"}) {
-        EXPECT_FALSE(FaultSpec::parse(nonsense)) << nonsense;
+        EXPECT_FALSE(FaultArgument::parse(nonsense)) << nonsense;
     }
 }
 

@@ -9,9 +9,9 @@
 //   --seed N          seed of the generated catalogue (default 1); the same seed gives the same data
 //   --featured N/A    a comic of the home page's first section (one with a few chapters) is named
 //                     N and written by A, so scripts can find it by what they asked for
-//   --fault SPEC      answers a path badly, for tests: "/api/mh/getCartoonInfo.php=stall",
+//   --fault F         answers a path badly, for tests: "/api/mh/getCartoonInfo.php=stall",
 //                     "/img/*=huge-image", "/api/mh/getBoutique.php=status:500,truncated"; the kinds
-//                     are listed in FaultSpec.h
+//                     are listed in FaultArgument.h
 //
 // On start it prints the two addresses, for example:
 //   content-server listening on http://127.0.0.1:18080
@@ -42,7 +42,7 @@
 //                                                               (qq) and 3000000001 (sina)
 
 #include "tools/content-server/ContentServer.h"
-#include "tools/content-server/FaultSpec.h"
+#include "tools/content-server/FaultArgument.h"
 
 #include <csignal>
 #include <cstdio>
@@ -100,7 +100,7 @@ bool parseArguments(int argc, char** argv, Arguments& arguments)
             arguments.seed = static_cast<unsigned>(value);
         else if (auto featured = name == "--featured" ? parseFeatured(text) : std::nullopt)
             arguments.featured = std::move(featured);
-        else if (auto fault = name == "--fault" ? contentserver::FaultSpec::parse(text) : std::nullopt)
+        else if (auto fault = name == "--fault" ? contentserver::FaultArgument::parse(text) : std::nullopt)
             arguments.faults.push_back(std::move(*fault));
         else
             return false;

@@ -1,4 +1,4 @@
-#include "tools/content-server/FaultSpec.h"
+#include "tools/content-server/FaultArgument.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -85,13 +85,13 @@ const std::map<std::string, Setter>& setters()
 
 } // namespace
 
-std::optional<std::pair<std::string, Fault>> FaultSpec::parse(const std::string& spec)
+std::optional<std::pair<std::string, Fault>> FaultArgument::parse(const std::string& text)
 {
-    auto equals = spec.find('=');
-    if (equals == std::string::npos || equals == 0 || spec.front() != '/')
+    auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0 || text.front() != '/')
         return std::nullopt;
-    std::pair<std::string, Fault> result{spec.substr(0, equals), Fault {}};
-    std::string kinds = spec.substr(equals + 1);
+    std::pair<std::string, Fault> result{text.substr(0, equals), Fault {}};
+    std::string kinds = text.substr(equals + 1);
     for (std::size_t start = 0; start <= kinds.size();) {
         std::size_t comma = kinds.find(',', start);
         if (comma == std::string::npos)
@@ -106,7 +106,7 @@ std::optional<std::pair<std::string, Fault>> FaultSpec::parse(const std::string&
     return result;
 }
 
-bool FaultSpec::apply(const std::string& kind, const std::string& value, Fault& fault)
+bool FaultArgument::apply(const std::string& kind, const std::string& value, Fault& fault)
 {
     auto found = setters().find(kind);
     return found != setters().end() && found->second(value, fault);

@@ -13,7 +13,7 @@ namespace contentserver {
 // every path it begins. Kinds: status:N, content-type:TYPE, delay:SECONDS, redirect:PATH, drop,
 // stall, control-characters, truncated, not-json, empty, blank, nested:DEPTH, huge-json:MEGABYTES,
 // huge-image, bomb-image, garbage-image, slow-body:BYTES_PER_SECOND.
-class FaultSpec {
+class FaultArgument {
 public:
     // The path and its fault; nothing when the text does not read as one.
     static std::optional<std::pair<std::string, Fault>> parse(const std::string& text);
