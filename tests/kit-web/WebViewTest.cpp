@@ -11,7 +11,7 @@
 #include "platform/ui/TouchSimulator.h"
 #include "tests/net/TestHttpServer.h"
 
-#include <png.h>
+#include "support/EncodedImages.h"
 
 #include <cmath>
 
@@ -21,18 +21,7 @@ constexpr double kIoTimeout = 20.0;
 
 std::string encodePng(int width, int height)
 {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 0x80);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::string bytes(size, '\0');
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
-    bytes.resize(size);
-    return bytes;
+    return testsupport::encodePng(width, height, testsupport::greyPixels(width, height));
 }
 
 std::string page(const std::string& body, const std::string& title = "测试页")

@@ -9,9 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "tests/net/TestHttpServer.h"
 
-#include <png.h>
-#include <turbojpeg.h>
-#include <webp/encode.h>
+#include "support/EncodedImages.h"
 
 #include <chrono>
 #include <filesystem>
@@ -24,49 +22,11 @@ namespace {
 
 constexpr double kIoTimeout = 20.0;
 
-std::vector<std::uint8_t> greyPixels(int width, int height)
-{
-    return std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * 4), 0x80);
-}
+using testsupport::greyPixels;
 
-std::string encodeWebP(int width, int height)
-{
-    auto rgba = greyPixels(width, height);
-    std::uint8_t* out = nullptr;
-    std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    WebPFree(out);
-    return bytes;
-}
-
-std::string encodePng(int width, int height)
-{
-    auto rgba = greyPixels(width, height);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::string bytes(size, '\0');
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr);
-    bytes.resize(size);
-    return bytes;
-}
-
-std::string encodeJpeg(int width, int height)
-{
-    auto rgba = greyPixels(width, height);
-    tjhandle handle = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, rgba.data(), width, width * 4, height, TJPF_RGBA, &jpeg, &size, TJSAMP_444, 90, 0);
-    std::string bytes(reinterpret_cast<char*>(jpeg), size);
-    tjFree(jpeg);
-    tjDestroy(handle);
-    return bytes;
-}
+std::string encodeWebP(int width, int height) { return testsupport::encodeWebP(width, height, greyPixels(width, height)); }
+std::string encodePng(int width, int height) { return testsupport::encodePng(width, height, greyPixels(width, height)); }
+std::string encodeJpeg(int width, int height) { return testsupport::encodeJpeg(width, height, greyPixels(width, height)); }
 
 class WebImageTest : public KitTest {
 protected:

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <png.h>
-#include <turbojpeg.h>
-#include <webp/encode.h>
+#include "support/EncodedImages.h"
 
 #include <array>
 #include <cstdlib>
@@ -14,6 +12,8 @@
 namespace {
 
 using ui::Image;
+using testsupport::encodePng;
+using testsupport::encodeWebP;
 using ui::ImageDecoder;
 
 struct Rgba {
@@ -33,40 +33,7 @@ std::vector<std::uint8_t> rgbaPixels(int width, int height, Rgba fill, const std
 
 std::string encodeJpeg(int width, int height, Rgba fill)
 {
-    auto pixels = rgbaPixels(width, height, fill);
-    tjhandle handle = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    EXPECT_EQ(tjCompress2(handle, pixels.data(), width, width * 4, height, TJPF_RGBA, &jpeg, &size, TJSAMP_444, 95, 0), 0);
-    std::string bytes(reinterpret_cast<char*>(jpeg), size);
-    tjFree(jpeg);
-    tjDestroy(handle);
-    return bytes;
-}
-
-std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rgba)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::string bytes(size, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
-    bytes.resize(size);
-    return bytes;
-}
-
-std::string encodeWebP(int width, int height, const std::vector<std::uint8_t>& rgba, bool lossless)
-{
-    std::uint8_t* out = nullptr;
-    std::size_t size = lossless ? WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out)
-                                : WebPEncodeRGBA(rgba.data(), width, height, width * 4, 90, &out);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    WebPFree(out);
-    return bytes;
+    return testsupport::encodeJpeg(width, height, rgbaPixels(width, height, fill));
 }
 
 std::array<int, 4> argb(const Image& image, int index)
