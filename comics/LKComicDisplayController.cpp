@@ -56,7 +56,7 @@ LKComicDisplayController::~LKComicDisplayController()
 {
     foundation::Log::dealloc(__PRETTY_FUNCTION__);
     // A closed chapter's decoded pages go back to the system rather than waiting in the heap.
-    m_decodedPages.removeAll();
+    LKImageURLCache::standardURLCache()->decodedPages().removeAll();
     foundation::FreedMemory::trim();
 }
 
@@ -111,6 +111,9 @@ void LKComicDisplayController::initUI()
     if (auto chapter = openChapter()) setNavigationTitleText(chapter->title().value_or(""));
     bottomView();
     ui::Rect screen = screenBounds();
+    // Pages are decoded at the width the strip shows them.
+    KVBWebCache::setPageWidth(static_cast<int>(std::lround(screen.width() * ui::Screen::main().scale())),
+                              ui::Screen::main().scale());
     // The strip asks every row's height at each reload rather than estimating the rows out of
     // view: the heights are dictionary look-ups, and a reload that forgot the heights of the
     // pages above would move the page being read by hundreds of points.
@@ -195,7 +198,7 @@ void LKComicDisplayController::getChapterData()
             if (!self) return;
             self->m_itemArrM.clear();
             self->m_tableViewRowHeightDict.clear();
-            self->m_decodedPages.removeAll();
+            LKImageURLCache::standardURLCache()->decodedPages().removeAll();
             self->handelNetWorkResponseWithResponseObject(responseObject);
             self->tableViewReloadDataDispatchAsync();
             foundation::RunLoop::main().postDelayed(kScrollToTopDelay, [weak] {
@@ -240,20 +243,17 @@ std::optional<double> LKComicDisplayController::rowHeightForImageSize(ui::Size i
 
 bool LKComicDisplayController::storeRowHeight(const std::string& urlStr, const std::shared_ptr<ui::Image>& image)
 {
-    if (!image || m_tableViewRowHeightDict.count(urlStr)) return false;
-    auto height = rowHeightForImageSize(image->size(), screenBounds().width());
+    return image && storeRowHeight(urlStr, image->size());
+}
+
+bool LKComicDisplayController::storeRowHeight(const std::string& urlStr, ui::Size imageSize)
+{
+    if (m_tableViewRowHeightDict.count(urlStr)) return false;
+    auto height = rowHeightForImageSize(imageSize, screenBounds().width());
     if (!height) return false;
     m_tableViewRowHeightDict[urlStr] = *height;
     queueReload();
     return true;
-}
-
-std::shared_ptr<ui::Image> LKComicDisplayController::cachedPage(const std::string& urlStr)
-{
-    if (auto image = m_decodedPages.image(urlStr)) return image;
-    auto image = KVBWebCache::getImageWithKey(urlStr);
-    if (image) m_decodedPages.store(urlStr, image);
-    return image;
 }
 
 void LKComicDisplayController::scrollViewDidScroll(ui::ScrollView& scrollView)
@@ -269,35 +269,45 @@ void LKComicDisplayController::decodePagesAroundViewport()
                                              [](const ui::IndexPath& a, const ui::IndexPath& b) { return a.row < b.row; });
     int from = std::max(0, first->row - kPagesDecodedBehind);
     int to = std::min(static_cast<int>(m_itemArrM.size()) - 1, last->row + kPagesDecodedAhead);
-    int pixelWidth = static_cast<int>(std::lround(screenBounds().width() * ui::Screen::main().scale()));
-    std::weak_ptr<LKComicDisplayController> weak = sharedAs<LKComicDisplayController>();
     for (int row = from; row <= to; ++row) {
         std::string urlStr = m_itemArrM[static_cast<std::size_t>(row)]->icon().value_or("");
-        auto decoded = m_decodedPages.image(urlStr);
-        if (urlStr.empty() || (decoded && decoded->pixelWidth() <= pixelWidth) ||
-            !m_pagesBeingDecoded.insert(urlStr).second)
-            continue;
-        KVBWebCache::decodeImageWithKey(urlStr, pixelWidth, ui::Screen::main().scale(),
-                                        [weak, urlStr](std::shared_ptr<ui::Image> image) {
-                                            if (auto self = weak.lock()) self->takeDecodedPage(urlStr, image);
-                                        });
+        if (!KVBWebCache::decodedImageWithKey(urlStr)) decodeCachedPage(urlStr);
     }
+}
+
+bool LKComicDisplayController::decodeCachedPage(const std::string& urlStr)
+{
+    if (urlStr.empty()) return false;
+    if (m_pagesBeingDecoded.count(urlStr)) return true;
+    std::weak_ptr<LKComicDisplayController> weak = sharedAs<LKComicDisplayController>();
+    auto size = KVBWebCache::decodeImageWithKey(urlStr, [weak, urlStr](std::shared_ptr<ui::Image> image) {
+        if (auto self = weak.lock()) self->takeDecodedPage(urlStr, image);
+    });
+    if (!size) return false;
+    m_pagesBeingDecoded.insert(urlStr);
+    // The row takes its height now, so that the page fills in later without moving anything.
+    storeRowHeight(urlStr, *size);
+    return true;
 }
 
 void LKComicDisplayController::takeDecodedPage(const std::string& urlStr, const std::shared_ptr<ui::Image>& image)
 {
     m_pagesBeingDecoded.erase(urlStr);
-    if (!image) return;
-    m_decodedPages.store(urlStr, image);
-    // A row in view showing the page at another size takes the new one; the aspect is the
-    // same, so nothing moves.
+    if (image) storeRowHeight(urlStr, image);
+    // The rows in view showing that page take it in place of the placeholder; a cached page
+    // that does not decode is downloaded again.
     for (const auto& path : tableView()->indexPathsForVisibleRows()) {
         if (path.row < 0 || static_cast<std::size_t>(path.row) >= m_itemArrM.size() ||
             m_itemArrM[static_cast<std::size_t>(path.row)]->icon() != urlStr)
             continue;
         auto cell = std::dynamic_pointer_cast<LKDisplayCell>(tableView()->cellForRowAtIndexPath(path));
         auto page = cell ? cell->iconImageView() : nullptr;
-        if (page && page->image() && page->image() != ui::Image::named(kPlaceholderName)) page->setImage(image);
+        if (!page) continue;
+        if (image) {
+            page->setImage(image);
+        } else {
+            downloadPage(*page, urlStr);
+        }
     }
 }
 
@@ -317,17 +327,25 @@ void LKComicDisplayController::configureCell(ui::TableViewCell& cell, const ui::
         return;
     }
     std::string urlStr = m_itemArrM[static_cast<std::size_t>(indexPath.row)]->icon().value_or("");
-    if (auto image = cachedPage(urlStr)) {
+    if (auto image = KVBWebCache::decodedImageWithKey(urlStr)) {
         page->setImage(image);
         storeRowHeight(urlStr, image);
         return;
     }
+    // A page not decoded yet shows the placeholder until it is; nothing is decoded here.
+    if (decodeCachedPage(urlStr)) {
+        page->setImage(ui::Image::named(kPlaceholderName));
+        return;
+    }
+    downloadPage(*page, urlStr);
+}
+
+void LKComicDisplayController::downloadPage(ui::ImageView& page, const std::string& urlStr)
+{
     std::weak_ptr<LKComicDisplayController> weak = sharedAs<LKComicDisplayController>();
-    KVBWebCache::kvb_setImageWithUrlStr(*page, urlStr, kPlaceholderName, [weak, urlStr](std::shared_ptr<ui::Image> image) {
+    KVBWebCache::kvb_setImageWithUrlStr(page, urlStr, kPlaceholderName, [weak, urlStr](std::shared_ptr<ui::Image> image) {
         auto self = weak.lock();
-        if (!self || !image) return;
-        self->m_decodedPages.store(urlStr, image);
-        self->storeRowHeight(urlStr, image);
+        if (self && image) self->storeRowHeight(urlStr, image);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "data/LKComicItemModel.h"
 #include "data/LKComicModel.h"
 #include "frame/LKViewController.h"
+#include "data/LKImageURLCache.h"
 #include "platform/kit/WebImageMemoryCache.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -59,8 +60,8 @@ public:
     // Rows before and after those in view whose pages are decoded ahead of the scroll.
     static constexpr int kPagesDecodedBehind = 1;
     static constexpr int kPagesDecodedAhead = 2;
-    // About six decoded 800 x 1200 pages: the rows in view and their neighbours.
-    static constexpr std::size_t kDecodedPagesCapacity = 24u * 1024 * 1024;
+    // The decoded pages the image URL cache keeps for the strip.
+    static constexpr std::size_t kDecodedPagesCapacity = LKImageURLCache::kDecodedPagesCapacity;
     // A page image of absurd proportions still gets a row a person can scroll past.
     static constexpr double kMaximumRowHeight = 100000;
 
@@ -86,6 +87,8 @@ public:
     // queues a reload of the strip. An image without a usable size records nothing and
     // queues nothing, so the row keeps the placeholder's height. True when it recorded.
     bool storeRowHeight(const std::string& urlStr, const std::shared_ptr<ui::Image>& image);
+    // The same from the picture's size alone (its header's), before it is decoded.
+    bool storeRowHeight(const std::string& urlStr, ui::Size imageSize);
     // The height of a row showing an image of this size at this width: the aspect at full
     // width, at most kMaximumRowHeight; nothing for a size that gives no finite positive height.
     static std::optional<double> rowHeightForImageSize(ui::Size imageSize, double width);
@@ -106,7 +109,7 @@ public:
     std::shared_ptr<ui::View> bottomView();
     std::map<std::string, std::string>& reloadDic() { return m_reloadDic; }
     // The decoded pages held for the strip (inspection and tests).
-    const kit::WebImageMemoryCache& decodedPages() const { return m_decodedPages; }
+    const kit::WebImageMemoryCache& decodedPages() const { return LKImageURLCache::standardURLCache()->decodedPages(); }
 
     // ---- Table and zoom.
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;
@@ -126,7 +129,10 @@ private:
     std::shared_ptr<LKChapterModel> openChapter() const;
     void changeChapter(std::int64_t order);
     void showBoundaryMessage(const char* message);
-    std::shared_ptr<ui::Image> cachedPage(const std::string& urlStr);
+    // Starts decoding the cached page at `urlStr` off the main thread, unless it is on its way
+    // already, and records its row height from the picture's header; false when it is not cached.
+    bool decodeCachedPage(const std::string& urlStr);
+    void downloadPage(ui::ImageView& page, const std::string& urlStr);
     void takeDecodedPage(const std::string& urlStr, const std::shared_ptr<ui::Image>& image);
     double placeholderHeight() const;
     void queueReload();
@@ -143,6 +149,5 @@ private:
     std::shared_ptr<ui::TableView> m_tableView;
     std::weak_ptr<ui::View> m_bottomView;
     std::map<std::string, std::string> m_reloadDic;
-    kit::WebImageMemoryCache m_decodedPages{kDecodedPagesCapacity};
     std::unordered_set<std::string> m_pagesBeingDecoded;
 };

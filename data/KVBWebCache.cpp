@@ -7,12 +7,15 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/ImageResampler.h"
 #include "platform/ui/ImageView.h"
 #include "platform/kit/HttpTimeoutSettings.h"
 
 #include <algorithm>
-#include <cmath>
+#include <any>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 #include <vector>
@@ -21,11 +24,34 @@ namespace KVBWebCache {
 
 namespace {
 
-void storeDownload(const net::HttpResult& result, const std::string& requested)
+// The width pages are shown at, read by the decoding threads.
+struct PageWidth {
+    std::atomic<int> pixels{0};
+    std::atomic<double> scale{1.0};
+};
+
+std::atomic<std::uint64_t> g_pageDecodes{0};
+std::atomic<std::uint64_t> g_mainThreadPageDecodes{0};
+
+// The bytes as a page at `width`: decoded, then drawn down to it when the picture is wider.
+std::shared_ptr<ui::Image> decodePage(std::string_view bytes, const PageWidth& width)
+{
+    ++g_pageDecodes;
+    if (foundation::RunLoop::isMainThread()) ++g_mainThreadPageDecodes;
+    std::shared_ptr<ui::Image> image = ui::Image::fromData(bytes);
+    int pixelWidth = width.pixels.load();
+    if (!image || pixelWidth <= 0 || image->pixelWidth() <= pixelWidth) return image;
+    // Rounded down, as row heights are, so that the picture never overhangs its row.
+    auto height = static_cast<std::int64_t>(image->pixelHeight()) * pixelWidth / image->pixelWidth();
+    return ui::ImageResampler::resampled(*image, pixelWidth, std::max(1, static_cast<int>(height)), width.scale.load());
+}
+
+void storeDownload(const net::HttpResult& result, const std::string& requested, const std::shared_ptr<ui::Image>& image)
 {
     auto cache = LKImageURLCache::standardURLCache();
     net::CachedURLResponse entry(result.response, result.data);
     cache->storeCachedResponse(entry, net::URLRequest(result.response.url));
+    cache->decodedPages().store(requested, image);
     // The reader looks pages up by the text it asked for, which differs after a redirect.
     if (requested != result.response.url) cache->storeCachedResponse(entry, net::URLRequest(requested));
 }
@@ -39,12 +65,15 @@ struct Waiter {
 
 // The page downloads of the process: one client, and who waits for what (main thread only).
 struct PageDownloads {
-    net::HttpClient client{[] {
+    std::shared_ptr<PageWidth> pageWidth = std::make_shared<PageWidth>();
+    net::HttpClient client{[width = pageWidth] {
         net::HttpClientOptions options;
         options.acceptableContentTypes = {"image/jpeg"};
         options.serializer = net::ResponseSerializer::Data;
         options.maxConcurrentTransfers = kMaxConcurrentDownloads;
         options.timeouts = kit::HttpTimeoutSettings::current();
+        // Decoded on the client's worker, so that the main thread only takes the finished page.
+        options.processBody = [width](net::HttpResult& result) { result.processed = decodePage(result.data, *width); };
         return options;
     }()};
     // Downloads in flight by URL text, each with everyone waiting for it, so that asking again
@@ -123,39 +152,58 @@ void downImageForUrlStr(ui::ImageView& view, const std::string& urlStr, Complete
     shareDefault().get(
         urlStr, {},
         [urlStr](const net::HttpResult& result) {
-            auto image = ui::Image::fromData(result.data);
+            const auto* processed = std::any_cast<std::shared_ptr<ui::Image>>(&result.processed);
+            std::shared_ptr<ui::Image> image = processed ? *processed : nullptr;
             // Bytes that are no picture count as a failed download.
-            if (image) storeDownload(result, urlStr);
+            if (image) storeDownload(result, urlStr, image);
             finishDownload(urlStr, image);
         },
         [urlStr](const net::HttpError&) { finishDownload(urlStr, nullptr); });
 }
 
-std::shared_ptr<ui::Image> getImageWithKey(const std::string& urlStr)
+void setPageWidth(int pixelWidth, double scale)
 {
-    auto entry = LKImageURLCache::standardURLCache()->cachedResponseForRequest(net::URLRequest(urlStr));
-    if (!entry) return nullptr;
-    return ui::Image::fromData(entry->data());
+    auto& width = *pageDownloads().pageWidth;
+    width.pixels = std::max(0, pixelWidth);
+    width.scale = scale > 0 ? scale : 1.0;
 }
 
-void decodeImageWithKey(const std::string& urlStr, int pixelWidth, double scale, Completed decoded)
+std::shared_ptr<ui::Image> decodedImageWithKey(const std::string& urlStr)
+{
+    return LKImageURLCache::standardURLCache()->decodedPages().image(urlStr);
+}
+
+std::shared_ptr<ui::Image> getImageWithKey(const std::string& urlStr)
+{
+    auto cache = LKImageURLCache::standardURLCache();
+    if (auto decoded = cache->decodedPages().image(urlStr)) return decoded;
+    auto entry = cache->cachedResponseForRequest(net::URLRequest(urlStr));
+    if (!entry) return nullptr;
+    auto image = decodePage(entry->data(), *pageDownloads().pageWidth);
+    if (image) cache->decodedPages().store(urlStr, image);
+    return image;
+}
+
+std::optional<ui::Size> decodeImageWithKey(const std::string& urlStr, Completed decoded)
 {
     auto entry = LKImageURLCache::standardURLCache()->cachedResponseForRequest(net::URLRequest(urlStr));
-    if (!entry) {
-        foundation::RunLoop::main().post([decoded = std::move(decoded)] { decoded(nullptr); });
-        return;
-    }
-    foundation::GlobalQueue::shared().async([entry, pixelWidth, scale, decoded = std::move(decoded)]() mutable {
-        std::shared_ptr<ui::Image> image = ui::Image::fromData(entry->data());
-        if (image && image->pixelWidth() > pixelWidth) {
-            double height = static_cast<double>(image->pixelHeight()) * pixelWidth / image->pixelWidth();
-            image = ui::ImageResampler::resampled(*image, pixelWidth, std::max(1, static_cast<int>(std::lround(height))),
-                                                  scale);
-        }
-        foundation::RunLoop::main().post(
-            [image = std::move(image), decoded = std::move(decoded)] { decoded(image); });
-    });
+    if (!entry) return std::nullopt;
+    auto dimensions = ui::ImageDecoder::dimensions(entry->data());
+    foundation::GlobalQueue::shared().async(
+        [entry, width = pageDownloads().pageWidth, urlStr, decoded = std::move(decoded)]() mutable {
+            auto image = decodePage(entry->data(), *width);
+            foundation::RunLoop::main().post([image = std::move(image), urlStr, decoded = std::move(decoded)] {
+                if (image) LKImageURLCache::standardURLCache()->decodedPages().store(urlStr, image);
+                decoded(image);
+            });
+        });
+    if (!dimensions) return ui::Size{};
+    return ui::Size{static_cast<double>(dimensions->first), static_cast<double>(dimensions->second)};
 }
+
+std::uint64_t pageDecodeCount() { return g_pageDecodes.load(); }
+
+std::uint64_t mainThreadPageDecodeCount() { return g_mainThreadPageDecodes.load(); }
 
 std::optional<std::string> getImageCachePath()
 {

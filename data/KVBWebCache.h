@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/net/HttpClient.h"
+#include "platform/ui/Geometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +18,9 @@ class ImageView;
 // URL cache (LKImageURLCache) or download them through an HTTP client of their own. A page's
 // key is its URL text exactly as the reader passes it. A download never goes into the view:
 // the view keeps its placeholder and the completion receives the image, by which time the
-// entry is stored and getImageWithKey finds it. Everything runs on the main thread.
+// entry is stored and getImageWithKey finds it. A downloaded page is decoded on the client's
+// worker, at the page width, and kept among the decoded pages of the image URL cache; the rest
+// runs on the main thread.
 namespace KVBWebCache {
 
 using Completed = std::function<void(std::shared_ptr<ui::Image> image)>;
@@ -40,14 +44,28 @@ void kvb_setImageWithUrlStr(ui::ImageView& view, const std::string& urlStr, cons
 // nothing, so the next call tries again.
 void downImageForUrlStr(ui::ImageView& view, const std::string& urlStr, Completed completed);
 
-// The image decoded from the cached entry of that URL text, or nullptr.
+// Pages are decoded to `pixelWidth` pixels wide (the height keeping the aspect) at `scale`
+// pixels a point: the width they are shown at. A narrower picture keeps its size; 0, as at the
+// start, keeps every page's own size.
+void setPageWidth(int pixelWidth, double scale);
+
+// The page of that URL text among the decoded pages, or nullptr; never decodes.
+std::shared_ptr<ui::Image> decodedImageWithKey(const std::string& urlStr);
+
+// The page of that URL text: from the decoded pages, else decoded here from its cached entry at
+// the page width and kept among them; nullptr when nothing usable is cached.
 std::shared_ptr<ui::Image> getImageWithKey(const std::string& urlStr);
 
-// Decodes the cached entry of that URL text on the global queue, straight to `pixelWidth`
-// pixels wide (its height keeping the picture's aspect) at `scale` pixels a point, and hands
-// the image to `decoded` on the main thread: nullptr when nothing is cached or the bytes are
-// no picture. A picture narrower than `pixelWidth` keeps its size.
-void decodeImageWithKey(const std::string& urlStr, int pixelWidth, double scale, Completed decoded);
+// Starts decoding the cached entry of that URL text on the global queue, at the page width; on
+// the main thread the image is kept among the decoded pages and handed to `decoded` (nullptr
+// when the bytes are no picture). Returns the picture's pixel size as its header tells (empty
+// when the header is unreadable), or nothing, without calling `decoded`, when nothing is cached.
+std::optional<ui::Size> decodeImageWithKey(const std::string& urlStr, Completed decoded);
+
+// Pages decoded in the process so far, and how many of them on the main thread: what shows
+// whether each page is decoded once and off the main thread.
+std::uint64_t pageDecodeCount();
+std::uint64_t mainThreadPageDecodeCount();
 
 // The image cache folder (caches/<bundle identifier>/LKImageURLCache) followed by "/" when it
 // exists, else nothing.

@@ -35,6 +35,7 @@ void LKImageURLCache::storeCachedResponse(const net::CachedURLResponse& response
 void LKImageURLCache::removeAllImageCache()
 {
     removeAllCachedResponses();
+    m_decodedPages.removeAll();
 }
 
 net::CachedURLResponse LKImageURLCache::willCacheResponse(const net::CachedURLResponse& response) const

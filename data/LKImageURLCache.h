@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/WebImageMemoryCache.h"
 #include "platform/net/URLCache.h"
 
 #include <memory>
@@ -13,6 +14,8 @@ public:
     static constexpr std::uint64_t kMemoryCapacity = 0x1400000; // 20 MiB
     static constexpr std::uint64_t kDiskCapacity = 0x6400000;   // 100 MiB
     static constexpr const char* kDiskPath = "LKImageURLCache";
+    // About six decoded 800 x 1200 pages: the rows in view and their neighbours.
+    static constexpr std::size_t kDecodedPagesCapacity = 24u * 1024 * 1024;
 
     // The shared cache, made on the first call (in the home that is current then).
     static std::shared_ptr<LKImageURLCache> standardURLCache();
@@ -23,8 +26,16 @@ public:
     LKImageURLCache(std::uint64_t memoryCapacity, std::uint64_t diskCapacity, const std::filesystem::path& diskPath);
 
     void storeCachedResponse(const net::CachedURLResponse& response, const net::URLRequest& request) override;
+    // Removes every entry and every decoded page.
     void removeAllImageCache();
+
+    // Pictures decoded from its entries at the size they are shown at, by URL text, so that a
+    // page shown again is not decoded again (main thread).
+    kit::WebImageMemoryCache& decodedPages() { return m_decodedPages; }
 
     // The answer a connection delegate would give: the same entry, kept in memory only.
     net::CachedURLResponse willCacheResponse(const net::CachedURLResponse& response) const;
+
+private:
+    kit::WebImageMemoryCache m_decodedPages{kDecodedPagesCapacity};
 };

@@ -222,7 +222,7 @@ CurlWorker::Outcome CurlWorker::outcomeOf(Transfer& transfer, int curlCode) cons
     transfer.response.mimeType = mimeTypeOf(contentType);
 
     if (!m_options.followRedirects && status >= 300 && status <= 399) {
-        outcome.result = HttpResult{std::move(transfer.response), {}, {}};
+        outcome.result = HttpResult{std::move(transfer.response), {}, {}, {}};
         return outcome;
     }
     if (status < 200 || status > 299) {

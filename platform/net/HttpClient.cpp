@@ -68,7 +68,9 @@ HttpClient::HttpClient(HttpClientOptions options)
     initialiseCurlOnce();
     std::weak_ptr<CallbackTable> table = m_callbacks;
     foundation::RunLoop* runLoop = &m_runLoop;
-    m_worker = std::make_unique<CurlWorker>(m_options, [table, runLoop](CurlWorker::Outcome outcome) {
+    auto process = m_options.processBody;
+    m_worker = std::make_unique<CurlWorker>(m_options, [table, runLoop, process](CurlWorker::Outcome outcome) {
+        if (auto* result = std::get_if<HttpResult>(&outcome.result); result && process) process(*result);
         runLoop->post([table, outcome = std::move(outcome)]() mutable {
             if (auto callbacks = table.lock()) callbacks->complete(std::move(outcome));
         });

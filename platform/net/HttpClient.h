@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <any>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,8 @@ struct HttpTimeouts {
     std::chrono::milliseconds total{60'000};
 };
 
+struct HttpResult;
+
 struct HttpClientOptions {
     static constexpr std::uint64_t kDefaultMaxBodyBytes = 64ull * 1024 * 1024;
 
@@ -55,12 +58,17 @@ struct HttpClientOptions {
     // that must read where they are sent instead of going there.
     bool followRedirects = true;
     HttpTimeouts timeouts;
+    // Runs on the client's worker thread on each successful result before it goes to the main
+    // thread, so that heavy work on the body (decoding a picture) stays off the main thread; it
+    // may leave its product in HttpResult::processed.
+    std::function<void(HttpResult&)> processBody;
 };
 
 struct HttpResult {
     HttpResponse response;
     nlohmann::json json; // Json serializer: an object or an array, or null for an empty body
     std::string data;    // Data serializer: the body bytes
+    std::any processed;  // what HttpClientOptions::processBody made of the body, if anything
 };
 
 // An HTTP session on libcurl. Transfers run on one worker thread of the client's own; success

@@ -122,6 +122,36 @@ std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes, std::int64_t
     return image ? shrunkToFit(std::move(image), maxPixels) : nullptr;
 }
 
+std::optional<std::pair<int, int>> ImageDecoder::dimensions(std::string_view bytes)
+{
+    int width = 0, height = 0;
+    switch (sniff(bytes)) {
+    case Format::Jpeg: {
+        TurboJpegHandle jpeg;
+        int subsampling = 0, colorspace = 0;
+        if (!jpeg.handle || tjDecompressHeader3(jpeg.handle, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<unsigned long>(bytes.size()), &width, &height,
+                                                &subsampling, &colorspace) != 0)
+            return std::nullopt;
+        break;
+    }
+    case Format::Png: {
+        PngImage png;
+        if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) return std::nullopt;
+        width = static_cast<int>(png.image.width);
+        height = static_cast<int>(png.image.height);
+        break;
+    }
+    case Format::WebP:
+        if (!WebPGetInfo(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &width, &height))
+            return std::nullopt;
+        break;
+    case Format::Unknown: return std::nullopt;
+    }
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return std::pair{width, height};
+}
+
 std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes, std::int64_t maxPixels)
 {
     TurboJpegHandle jpeg;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace ui {
 
@@ -28,6 +30,9 @@ public:
     // The same within a smaller limit for a picture known to be shown small: a JPEG decodes
     // scaled down to fit it, any other picture is decoded and then shrunk to fit it.
     static std::shared_ptr<Image> decode(std::string_view bytes, std::int64_t maxPixels);
+    // The pixel size the header of the bytes states, read without decoding; nothing when there
+    // is no readable header.
+    static std::optional<std::pair<int, int>> dimensions(std::string_view bytes);
 
     static bool dimensionsAllowed(std::int64_t width, std::int64_t height);
 

@@ -2,6 +2,7 @@
 
 #include "comics/LKComicDisplayController.h"
 #include "comics/LKDisplayCell.h"
+#include "data/KVBWebCache.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
@@ -268,7 +269,7 @@ TEST_F(ComicReaderTest, ARedirectedPageShowsAndIsNotFetchedAgain)
     auto cell = std::dynamic_pointer_cast<LKDisplayCell>(reader->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
     ASSERT_TRUE(cell->iconImageView()->image());
-    EXPECT_EQ(cell->iconImageView()->image()->pixelWidth(), 800);
+    EXPECT_EQ(cell->iconImageView()->image()->pixelWidth(), 750) << "the 800 px page, at the width it is shown";
     int requests = server.requestCount(pagePath(1, 1));
     reader->tableView()->reloadData();
     settle();
@@ -466,6 +467,41 @@ TEST_F(ComicReaderTest, OfflineTheChapterAndItsPagesComeFromTheCaches)
     readToTheEnd(*offline);
     EXPECT_EQ(pageRequests(1), pages) << "no page is fetched again";
     EXPECT_EQ(offline->tableViewRowHeightDict().size(), chapter(1).pages.size());
+}
+
+TEST_F(ComicReaderTest, CachedPagesShowThePlaceholderAtTheirFinalHeightThenFillInDecodedOnceOffTheMainThread)
+{
+    auto first = openAndLoad(1);
+    readToTheEnd(*first);
+    navigation->popViewController(false);
+    settle();
+    first.reset(); // the closed reader's decoded pages go; the cached bytes stay
+
+    auto decodes = KVBWebCache::pageDecodeCount();
+    auto onMain = KVBWebCache::mainThreadPageDecodeCount();
+    auto reader = open("1");
+    // Up to the reload that the chapter's answer makes, and not a task further: the pages
+    // are being decoded meanwhile.
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return !reader->itemArrM().empty(); }, comicstest::kIoTimeout));
+    const auto& page = chapter(1).pages.front();
+    double height = std::floor(page.height * 375.0 / page.width);
+    EXPECT_EQ(rowHeight(*reader, 0), height) << "the row has its page's height before the page is decoded";
+    auto cell = std::dynamic_pointer_cast<LKDisplayCell>(reader->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->iconImageView()->image(), ui::Image::named(LKComicDisplayController::kPlaceholderName));
+
+    settle();
+    cell = std::dynamic_pointer_cast<LKDisplayCell>(reader->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    auto shown = cell->iconImageView()->image();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), 750);
+    EXPECT_EQ(rowHeight(*reader, 0), height);
+    EXPECT_EQ(cell->frame().height(), height) << "filling in moves nothing";
+
+    readToTheEnd(*reader);
+    EXPECT_EQ(KVBWebCache::mainThreadPageDecodeCount(), onMain) << "no page is decoded on the main thread";
+    EXPECT_EQ(KVBWebCache::pageDecodeCount() - decodes, chapter(1).pages.size()) << "each page once";
 }
 
 TEST_F(ComicReaderTest, DecodedPagesStayBoundedAndCellsOffTheStripLetGoOfTheirs)

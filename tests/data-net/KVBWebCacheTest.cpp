@@ -1,5 +1,6 @@
 #include "data/KVBWebCache.h"
 #include "data/LKImageURLCache.h"
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/Image.h"
@@ -69,6 +70,63 @@ TEST_F(KVBWebCacheTest, FirstDisplayKeepsThePlaceholderAndHandsTheDownloadToTheC
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->pixelWidth(), completions->at(0)->pixelWidth());
     EXPECT_EQ(cached->pixelHeight(), completions->at(0)->pixelHeight());
+}
+
+TEST_F(KVBWebCacheTest, ADownloadIsDecodedOnceOffTheMainThreadAtThePageWidthAndLookUpsTakeThatImage)
+{
+    KVBWebCache::setPageWidth(300, 2.0);
+    auto decodes = KVBWebCache::pageDecodeCount();
+    auto onMain = KVBWebCache::mainThreadPageDecodeCount();
+    ui::ImageView view;
+    auto completions = show(view, pageUrl(1));
+    settle();
+    ASSERT_EQ(completions->size(), 1u);
+    auto page = completions->front();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->pixelWidth(), 300);
+    EXPECT_EQ(page->scale(), 2.0);
+    EXPECT_EQ(KVBWebCache::getImageWithKey(pageUrl(1)), page) << "the look-up answers from the decoded pages";
+    EXPECT_EQ(KVBWebCache::decodedImageWithKey(pageUrl(1)), page);
+    ui::ImageView again;
+    show(again, pageUrl(1));
+    EXPECT_EQ(again.image(), page);
+    EXPECT_EQ(KVBWebCache::pageDecodeCount() - decodes, 1u);
+    EXPECT_EQ(KVBWebCache::mainThreadPageDecodeCount(), onMain);
+
+    // The decoded pages go with the entries.
+    LKImageURLCache::standardURLCache()->removeAllImageCache();
+    EXPECT_FALSE(KVBWebCache::decodedImageWithKey(pageUrl(1)));
+}
+
+TEST_F(KVBWebCacheTest, ACachedEntryIsDecodedOnTheGlobalQueueAndItsSizeIsKnownAtOnce)
+{
+    KVBWebCache::setPageWidth(300, 2.0);
+    ui::ImageView view;
+    show(view, pageUrl(2));
+    settle();
+    LKImageURLCache::standardURLCache()->decodedPages().removeAll();
+    const auto& comic = m_server.catalogue().comics().front();
+    const auto& source = comic.chapters.front().pages.at(1);
+
+    auto onMain = KVBWebCache::mainThreadPageDecodeCount();
+    auto delivered = std::make_shared<std::vector<std::shared_ptr<ui::Image>>>();
+    auto size = KVBWebCache::decodeImageWithKey(pageUrl(2), [delivered](std::shared_ptr<ui::Image> image) {
+        EXPECT_TRUE(foundation::RunLoop::isMainThread());
+        delivered->push_back(std::move(image));
+    });
+    ASSERT_TRUE(size);
+    EXPECT_EQ(*size, (ui::Size{static_cast<double>(source.width), static_cast<double>(source.height)}));
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([delivered] { return !delivered->empty(); }, kIoTimeout));
+    ASSERT_EQ(delivered->size(), 1u);
+    ASSERT_TRUE(delivered->front());
+    EXPECT_EQ(delivered->front()->pixelWidth(), 300);
+    EXPECT_EQ(KVBWebCache::decodedImageWithKey(pageUrl(2)), delivered->front());
+    EXPECT_EQ(KVBWebCache::mainThreadPageDecodeCount(), onMain);
+
+    EXPECT_FALSE(KVBWebCache::decodeImageWithKey(pageUrl(3), [](std::shared_ptr<ui::Image>) { ADD_FAILURE(); }))
+        << "nothing cached: nothing decoded, nothing called";
+    foundation::GlobalQueue::shared().waitIdle();
+    foundation::RunLoop::main().runPending();
 }
 
 TEST_F(KVBWebCacheTest, RequestsForAPageStillDownloadingShareOneGetAndAViewGivenAnotherPageDropsOut)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -181,6 +183,34 @@ TEST_F(HttpClientTest, DataSerializerHandsOverExactBytesOfAcceptedTypesOnly)
     Outcome png = fetch(client, m_server.url("/page.png"));
     ASSERT_TRUE(png.error);
     EXPECT_EQ(png.error->kind, Kind::ContentType);
+}
+
+TEST_F(HttpClientTest, TheBodyIsProcessedOnTheWorkerForSuccessesOnlyAndItsProductArrivesWithTheResult)
+{
+    HttpClientOptions options;
+    options.serializer = net::ResponseSerializer::Data;
+    options.acceptableContentTypes = {"image/jpeg"};
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto onMain = std::make_shared<std::atomic<bool>>(false);
+    options.processBody = [calls, onMain](HttpResult& result) {
+        ++*calls;
+        if (foundation::RunLoop::isMainThread()) *onMain = true;
+        result.processed = result.data.size();
+    };
+    HttpClient client(options);
+    m_server.answer("/page.jpg", "twelve bytes", "image/jpeg");
+    m_server.answer("/page.png", "twelve bytes", "image/png");
+
+    Outcome jpeg = fetch(client, m_server.url("/page.jpg"));
+    ASSERT_TRUE(jpeg.result);
+    ASSERT_TRUE(jpeg.result->processed.has_value());
+    EXPECT_EQ(std::any_cast<std::size_t>(jpeg.result->processed), 12u);
+    EXPECT_TRUE(jpeg.onMainThread);
+
+    Outcome png = fetch(client, m_server.url("/page.png"));
+    EXPECT_TRUE(png.error);
+    EXPECT_EQ(calls->load(), 1) << "a failure is not processed";
+    EXPECT_FALSE(onMain->load());
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedAndTheFinalUrlReported)

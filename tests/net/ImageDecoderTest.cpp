@@ -5,6 +5,7 @@
 
 #include "support/EncodedImages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -71,6 +72,7 @@ TEST(ImageDecoderTest, DecodesEachFormatIntoPremultipliedArgbAtScaleOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ImageDecoder::sniff(c.bytes), c.format);
+        EXPECT_EQ(ImageDecoder::dimensions(c.bytes), (std::pair{30, 20})) << "read from the header alone";
         auto image = Image::fromData(c.bytes);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelWidth(), 30);
@@ -101,6 +103,12 @@ TEST(ImageDecoderTest, AnythingButAnImageGivesNothing)
         {"RIFF of another kind", std::string("RIFF\x10\0\0\0WAVEfmt ", 16)},
     };
     for (const auto& [name, bytes] : cases) EXPECT_FALSE(Image::fromData(bytes)) << name;
+    // Without a header there is no size either; a header followed by broken pixels still has one.
+    for (const char* headerless : {"empty", "text", "JPEG magic then garbage", "PNG signature only", "WebP cut short"}) {
+        auto found = std::find_if(cases.begin(), cases.end(), [&](const auto& c) { return c.first == std::string(headerless); });
+        EXPECT_FALSE(ImageDecoder::dimensions(found->second)) << headerless;
+    }
+    EXPECT_EQ(ImageDecoder::dimensions(png.substr(0, png.size() - 20)), (std::pair{8, 8}));
 }
 
 std::uint32_t crc32(const std::string& bytes)
