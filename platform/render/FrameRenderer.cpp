@@ -7,17 +7,72 @@
 
 namespace render {
 
+namespace {
+
+void clipTo(cairo_t* cr, const cairo_region_t* region)
+{
+    for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+}
+
+bool hasSize(cairo_surface_t* surface, int width, int height)
+{
+    return surface && cairo_image_surface_get_width(surface) == width &&
+           cairo_image_surface_get_height(surface) == height;
+}
+
+} // namespace
+
 cairo_surface_t* FrameRenderer::render(const ui::View& root, double scale)
 {
     ui::Size size = root.bounds().size;
     int width = std::max(1, static_cast<int>(std::ceil(size.width * scale)));
     int height = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
-    if (!m_back || cairo_image_surface_get_width(m_back.get()) != width ||
-        cairo_image_surface_get_height(m_back.get()) != height) {
-        m_back.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (!hasSize(m_front.get(), width, height)) invalidate();
+    RegionPtr damage = m_tracker.collect(root, scale, width, height, m_painter.movingViews());
+    if (m_fullFrame) {
+        cairo_rectangle_int_t all{0, 0, width, height};
+        damage.reset(cairo_region_create_rectangle(&all));
     }
+    m_fullFrame = false;
+    cairo_region_get_extents(damage.get(), &m_lastDamage);
+    if (cairo_region_is_empty(damage.get())) {
+        m_stats = {};
+        m_stats.inMotion = m_tracker.inMotion();
+        return m_front.get();
+    }
+    prepareBack(width, height);
+    paint(root, scale, damage.get());
+    m_stats = m_painter.stats();
+    m_stats.inMotion = m_stats.inMotion || m_tracker.inMotion();
+    std::swap(m_front, m_back);
+    m_frontDamage = std::move(damage);
+    return m_front.get();
+}
+
+void FrameRenderer::prepareBack(int width, int height)
+{
+    bool fresh = !hasSize(m_back.get(), width, height);
+    if (fresh) m_back.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (!hasSize(m_front.get(), width, height)) return;
+    // The back frame is one frame behind: it takes what the front one painted (all of it if
+    // the back is new).
+    ContextPtr cr(cairo_create(m_back.get()));
+    if (!fresh && m_frontDamage) clipTo(cr.get(), m_frontDamage.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr.get(), m_front.get(), 0, 0);
+    cairo_paint(cr.get());
+}
+
+void FrameRenderer::paint(const ui::View& root, double scale, const cairo_region_t* damage)
+{
     {
         ContextPtr cr(cairo_create(m_back.get()));
+        clipTo(cr.get(), damage);
         cairo_scale(cr.get(), scale, scale);
         // What no opaque view covers is cleared; the rest is painted over anyway.
         m_painter.setClearsUncovered(true);
@@ -26,8 +81,6 @@ cairo_surface_t* FrameRenderer::render(const ui::View& root, double scale)
         m_painter.setPreviousFrame(nullptr);
     }
     cairo_surface_flush(m_back.get());
-    std::swap(m_front, m_back);
-    return m_front.get();
 }
 
 } // namespace render

@@ -9,18 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace render {
 
 namespace {
-
-ShadowPainter::Style shadowStyle(const ui::Layer& layer)
-{
-    return {layer.shadowColor(), layer.shadowOpacity(), layer.shadowRadius(), layer.shadowOffset()};
-}
-
-bool castsShadow(const ui::Layer& layer) { return layer.shadowOpacity() > 0 && layer.shadowColor().alpha() > 0; }
 
 // Whether everything the view draws lies within its bounds: it clips, or its subviews and
 // sublayers all fit (their own shadows and subviews aside).
@@ -73,11 +67,18 @@ PixelView pixelsOf(cairo_surface_t* surface)
 
 } // namespace
 
+bool Painter::castsContentShadow(const ui::View& view)
+{
+    const ui::Layer& layer = view.layer();
+    return ShadowPainter::casts(layer) && !layer.shadowPath() && view.presentationBackgroundColor().isClear();
+}
+
 void Painter::paint(cairo_t* cr, const ui::View& root, double scale)
 {
     m_cr = cr;
     m_scale = scale;
     m_stats = {};
+    m_moving.clear();
     for (auto& [key, snapshot] : m_snapshots) snapshot.used = false;
     if (!root.isHidden()) {
         if (root.hasRunningAnimations()) m_stats.inMotion = true;
@@ -151,8 +152,8 @@ bool Painter::isOffscreen(const ui::View& view, const ui::Rect& bounds, ui::Poin
     }
     ui::Rect local{-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()};
     ui::Rect frame = transform.applyToRect(local).offsetBy(center.x, center.y);
-    if (castsShadow(view.layer())) {
-        double reach = ShadowPainter::reach(shadowStyle(view.layer()));
+    if (ShadowPainter::casts(view.layer())) {
+        double reach = ShadowPainter::reach(ShadowPainter::styleOf(view.layer()));
         frame = frame.insetBy(-reach, -reach);
     }
     double x0, y0, x1, y1;
@@ -175,39 +176,57 @@ void Painter::paintView(const ui::View& view, const ui::Rect& bounds, double alp
 void Painter::paintComposited(const ui::View& view, const ui::Rect& bounds, double alpha)
 {
     const ui::Layer& layer = view.layer();
-    bool shadow = castsShadow(layer);
+    bool shadow = ShadowPainter::casts(layer);
     // Without an outline of its own a shadow follows whatever the view shows.
-    bool contentShadow = shadow && !layer.shadowPath() && view.presentationBackgroundColor().isClear();
+    bool contentShadow = castsContentShadow(view);
     bool group = alpha < 1.0;
     if (group) cairo_push_group(m_cr);
     if (shadow && !contentShadow) {
         ui::Rect shape = layer.shadowPath().value_or(bounds);
-        m_shadows.paintShape(m_cr, shape, layer.shadowPath() ? 0.0 : layer.cornerRadius(), shadowStyle(layer), m_scale);
+        m_shadows.paintShape(m_cr, shape, layer.shadowPath() ? 0.0 : layer.cornerRadius(), ShadowPainter::styleOf(layer), m_scale);
     }
     if (contentShadow) {
-        cairo_save(m_cr);
-        // A group is as large as the clip; the view and its shadow's reach are all it needs
-        // when nothing of it sticks out, rather than the whole window.
-        if (staysWithin(view, bounds)) {
-            double reach = ShadowPainter::reach(shadowStyle(layer));
-            ui::Rect area = bounds.insetBy(-reach, -reach);
-            cairo_rectangle(m_cr, area.x(), area.y(), area.width(), area.height());
+        SavedState saved(m_cr);
+        std::optional<ui::Rect> area = shadowedArea(view, bounds);
+        PatternPtr content = paintShadowedBody(view, bounds, area);
+        if (area) {
+            cairo_rectangle(m_cr, area->x(), area->y(), area->width(), area->height());
             cairo_clip(m_cr);
         }
-        cairo_push_group(m_cr);
-    }
-    paintBody(view, bounds);
-    if (contentShadow) {
-        PatternPtr content(cairo_pop_group(m_cr));
-        m_shadows.paintContent(m_cr, content.get(), shadowStyle(layer), m_scale);
+        m_shadows.paintContent(m_cr, content.get(), ShadowPainter::styleOf(layer), m_scale);
         cairo_set_source(m_cr, content.get());
         cairo_paint(m_cr);
-        cairo_restore(m_cr);
+    } else {
+        paintBody(view, bounds);
     }
     if (group) {
         cairo_pop_group_to_source(m_cr);
         cairo_paint_with_alpha(m_cr, alpha);
     }
+}
+
+std::optional<ui::Rect> Painter::shadowedArea(const ui::View& view, const ui::Rect& bounds)
+{
+    // A group is as large as the clip; the view and its shadow's reach are all it needs when
+    // nothing of it sticks out, rather than the whole window.
+    if (!staysWithin(view, bounds)) return std::nullopt;
+    double reach = ShadowPainter::reach(ShadowPainter::styleOf(view.layer()));
+    return bounds.insetBy(-reach, -reach);
+}
+
+PatternPtr Painter::paintShadowedBody(const ui::View& view, const ui::Rect& bounds, const std::optional<ui::Rect>& area)
+{
+    // The shadow follows all of the content, also where it falls outside the part of the
+    // frame being repainted; so the content is painted whole, without that clip.
+    SavedState saved(m_cr);
+    cairo_reset_clip(m_cr);
+    if (area) {
+        cairo_rectangle(m_cr, area->x(), area->y(), area->width(), area->height());
+        cairo_clip(m_cr);
+    }
+    cairo_push_group(m_cr);
+    paintBody(view, bounds);
+    return PatternPtr(cairo_pop_group(m_cr));
 }
 
 void Painter::paintBody(const ui::View& view, const ui::Rect& bounds)
@@ -228,7 +247,10 @@ void Painter::paintBody(const ui::View& view, const ui::Rect& bounds)
         for (const auto& sublayer : layer.sublayers()) LayerPainter::paintSublayer(m_cr, *sublayer, m_shadows, m_scale);
         if (!hidden(view, bounds, true)) ViewContentPainter::paint(m_cr, view, bounds, m_scale);
         paintSubviews(view);
-        if (ViewContentPainter::paintOverlay(m_cr, view, bounds, m_scale)) m_stats.inMotion = true;
+        if (ViewContentPainter::paintOverlay(m_cr, view, bounds, m_scale)) {
+            m_stats.inMotion = true;
+            m_moving.insert(&view);
+        }
     }
     LayerPainter::strokeBorder(m_cr, layer, bounds);
 }

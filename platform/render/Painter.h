@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
+#include <unordered_set>
 #include <utility>
 
 namespace ui {
@@ -46,6 +48,11 @@ public:
     void setClearsUncovered(bool clears) { m_clearsUncovered = clears; }
 
     const PaintStats& stats() const { return m_stats; }
+    // Whether the view casts the shadow of whatever it shows (its layer has a shadow but
+    // neither an outline for it nor a background).
+    static bool castsContentShadow(const ui::View& view);
+    // Views whose look changed with time alone in the last paint (a fading scroll indicator).
+    const std::unordered_set<const ui::View*>& movingViews() const { return m_moving; }
 
 private:
     using SnapshotKey = std::pair<const ui::Layer*, double>;
@@ -60,6 +67,8 @@ private:
     void paintView(const ui::View& view, const ui::Rect& bounds, double alpha);
     void paintComposited(const ui::View& view, const ui::Rect& bounds, double alpha);
     void paintBody(const ui::View& view, const ui::Rect& bounds);
+    static std::optional<ui::Rect> shadowedArea(const ui::View& view, const ui::Rect& bounds);
+    PatternPtr paintShadowedBody(const ui::View& view, const ui::Rect& bounds, const std::optional<ui::Rect>& area);
     void paintOwnContent(const ui::View& view, const ui::Rect& bounds);
     void paintSubviews(const ui::View& view);
     void clearUncovered();
@@ -80,6 +89,7 @@ private:
     OcclusionMap m_occlusion;
     bool m_clearsUncovered = false;
     std::map<SnapshotKey, Snapshot> m_snapshots;
+    std::unordered_set<const ui::View*> m_moving;
 };
 
 } // namespace render

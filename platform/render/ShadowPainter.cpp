@@ -37,6 +37,11 @@ double ShadowPainter::reach(const ShadowPainter::Style& style)
     return 3.0 * sigmaOf(style) + std::max(std::abs(style.offset.width), std::abs(style.offset.height)) + 1.0;
 }
 
+ShadowPainter::Style ShadowPainter::styleOf(const ui::Layer& layer)
+{
+    return {layer.shadowColor(), layer.shadowOpacity(), layer.shadowRadius(), layer.shadowOffset()};
+}
+
 void ShadowPainter::paintShape(cairo_t* cr, const ui::Rect& rect, double cornerRadius, const Style& style, double scale)
 {
     if (style.opacity <= 0 || style.color.alpha() <= 0 || rect.isEmpty()) return;

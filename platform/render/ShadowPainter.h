@@ -3,6 +3,7 @@
 #include "platform/render/CairoHandles.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Layer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
 
     // How far a shadow reaches beyond its shape, in points.
     static double reach(const Style& style);
+    // The shadow a view's layer casts, and whether it casts one at all.
+    static Style styleOf(const ui::Layer& layer);
+    static bool casts(const ui::Layer& layer) { return layer.shadowOpacity() > 0 && layer.shadowColor().alpha() > 0; }
 
 private:
     // Sizes, corner and spread of a mask; for the mask of a content, a digest of its pixels.

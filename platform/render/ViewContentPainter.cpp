@@ -141,6 +141,13 @@ bool ViewContentPainter::paintScrollIndicators(cairo_t* cr, const ui::ScrollView
     return shown;
 }
 
+ui::Rect ViewContentPainter::contentExtent(const ui::View& view, const ui::Rect& bounds)
+{
+    auto* imageView = dynamic_cast<const ui::ImageView*>(&view);
+    if (!imageView || view.clipsToBounds() || !imageView->currentImage()) return bounds;
+    return bounds.unionWith(ImagePainter::placement(imageView->currentImage()->size(), bounds, view.contentMode()));
+}
+
 double ViewContentPainter::subviewAlpha(const ui::View& view)
 {
     auto* button = dynamic_cast<const ui::Button*>(&view);

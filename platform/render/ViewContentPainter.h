@@ -30,6 +30,8 @@ public:
     // The opacity a view's subviews get on top of their own: the title and image of a system
     // button fade while it is pressed.
     static double subviewAlpha(const ui::View& view);
+    // The area paint() may draw on: the bounds, or more where a picture sticks out of them.
+    static ui::Rect contentExtent(const ui::View& view, const ui::Rect& bounds);
     // The colour a template image is filled with, or nothing for an image in its own colours.
     static std::optional<ui::Color> templateTint(const ui::ImageView& view, const ui::Image& image);
 

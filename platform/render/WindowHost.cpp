@@ -195,15 +195,23 @@ void WindowHost::presentFrame()
     cairo_surface_t* frame = m_renderer.render(m_window, m_options.scale);
     m_drawnGeneration = generation;
     int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
+    SDL_Rect changed{0, 0, width, height};
     if (!m_texture || width != m_textureWidth || height != m_textureHeight) {
         if (m_texture) SDL_DestroyTexture(m_texture);
         // Cairo's ARGB32 is a native-endian 32-bit word, which is SDL's packed ARGB8888.
         m_texture = SDL_CreateTexture(m_renderer2d, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         m_textureWidth = width;
         m_textureHeight = height;
+    } else {
+        // Only what the frame repainted goes to the screen; nothing repainted, nothing shown.
+        cairo_rectangle_int_t damage = m_renderer.lastDamage();
+        if (damage.width <= 0 || damage.height <= 0) return;
+        changed = {damage.x, damage.y, damage.width, damage.height};
     }
     if (!m_texture) return;
-    SDL_UpdateTexture(m_texture, nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+    int stride = cairo_image_surface_get_stride(frame);
+    const unsigned char* pixels = cairo_image_surface_get_data(frame) + changed.y * stride + changed.x * 4;
+    SDL_UpdateTexture(m_texture, &changed, pixels, stride);
     SDL_SetRenderDrawColor(m_renderer2d, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer2d);
     SDL_RenderCopy(m_renderer2d, m_texture, nullptr, nullptr);

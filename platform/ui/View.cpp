@@ -12,6 +12,7 @@ namespace ui {
 namespace {
 
 std::uint64_t g_displayGeneration = 1;
+std::uint64_t g_lastDisplayStamp = 0;
 
 double clampAlpha(double a) { return std::clamp(a, 0.0, 1.0); }
 
@@ -19,7 +20,7 @@ double clampAlpha(double a) { return std::clamp(a, 0.0, 1.0); }
 
 View::View() : View(Rect{}) {}
 
-View::View(const Rect& frame) : m_layer(std::make_shared<Layer>())
+View::View(const Rect& frame) : m_layer(std::make_shared<Layer>()), m_displayStamp(++g_lastDisplayStamp)
 {
     m_layer->m_owner = this;
     m_center = frame.center();
@@ -251,7 +252,7 @@ void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index)
         auto it = std::find(m_subviews.begin(), m_subviews.end(), view);
         m_subviews.erase(it);
         m_subviews.insert(m_subviews.begin() + static_cast<long>(std::min(index, m_subviews.size())), view);
-        displayChanged();
+        view->orderChanged();
         return;
     }
     std::shared_ptr<View> keep = view;
@@ -267,7 +268,7 @@ void View::attachSubview(const std::shared_ptr<View>& view, std::size_t index)
     view->didMoveToSuperview();
     didAddSubview(view.get());
     view->setNeedsLayout();
-    displayChanged();
+    view->orderChanged();
 }
 
 void View::detachFromSuperview()
@@ -287,11 +288,11 @@ void View::removeFromSuperview()
     Window* oldWindow = window();
     willMoveToSuperview(nullptr);
     if (oldWindow) notifyWillMoveToWindow(nullptr);
-    View* parent = m_superview;
     detachFromSuperview();
     if (oldWindow) notifyDidMoveToWindow();
     didMoveToSuperview();
-    parent->displayChanged();
+    // What lay beneath shows again where the view was.
+    ++g_displayGeneration;
 }
 
 void View::notifyWillMoveToWindow(Window* newWindow)
@@ -324,7 +325,7 @@ void View::bringSubviewToFront(const View* view)
     auto keep = *it;
     m_subviews.erase(it);
     m_subviews.push_back(keep);
-    displayChanged();
+    keep->orderChanged();
 }
 
 void View::sendSubviewToBack(const View* view)
@@ -334,7 +335,7 @@ void View::sendSubviewToBack(const View* view)
     auto keep = *it;
     m_subviews.erase(it);
     m_subviews.insert(m_subviews.begin(), keep);
-    displayChanged();
+    keep->orderChanged();
 }
 
 bool View::isDescendantOf(const View* view) const
@@ -418,7 +419,17 @@ void View::sizeToFit()
 
 void View::setNeedsDisplay() { displayChanged(); }
 
-void View::displayChanged() { ++g_displayGeneration; }
+void View::orderChanged()
+{
+    ++g_displayGeneration;
+    m_orderStamp = ++g_lastDisplayStamp;
+}
+
+void View::displayChanged()
+{
+    ++g_displayGeneration;
+    m_displayStamp = ++g_lastDisplayStamp;
+}
 
 std::uint64_t View::displayGeneration() { return g_displayGeneration; }
 

@@ -128,6 +128,12 @@ public:
     void setNeedsDisplay();
     // Grows whenever anything visible in any view changes (the host redraws when it moved).
     static std::uint64_t displayGeneration();
+    // Changes whenever this view asks for a redraw; no two views (nor two moments) share one,
+    // so a painter that remembers it can tell which views look different since it last saw them.
+    std::uint64_t displayStamp() const { return m_displayStamp; }
+    // Changes whenever the view takes another place among its siblings or another superview
+    // (its subtree then shows over or under other views than before).
+    std::uint64_t orderStamp() const { return m_orderStamp; }
 
     // ---- Hooks.
     // Called once after the view was made from an interface file, outlets connected.
@@ -192,6 +198,7 @@ protected:
     void displayChanged();
 
 private:
+    void orderChanged();
     friend class ViewController;
     friend class Animator;
 
@@ -234,6 +241,8 @@ private:
     bool m_needsLayout = true;
     bool m_subtreeNeedsLayout = true;
     mutable std::vector<PropertyAnimation> m_animations;
+    std::uint64_t m_displayStamp;
+    std::uint64_t m_orderStamp = 0;
 };
 
 } // namespace ui
