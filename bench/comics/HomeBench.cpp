@@ -31,6 +31,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -153,6 +154,18 @@ double now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+const ui::View* findBanner(const ui::View& view)
+{
+    if (dynamic_cast<const LKBannerView*>(&view)) return &view;
+    for (const auto& sub : view.subviews()) {
+        if (const ui::View* found = findBanner(*sub)) return found;
+    }
+    return nullptr;
+}
+
+// The window host's pixels per point.
+constexpr double kHostScale = 2.0;
+
 // The home tab in a desktop window with nothing touched for `seconds`.
 int measureIdle(double seconds)
 {
@@ -169,17 +182,28 @@ int measureIdle(double seconds)
 
     std::uint64_t frames = host.framesPresented();
     double cpu = cpuSeconds(), start = now();
-    while (now() - start < seconds) host.runOnce(0.1);
+    std::uint64_t largest = 0;
+    while (now() - start < seconds) {
+        std::uint64_t before = host.framesPresented();
+        host.runOnce(0.1);
+        if (host.framesPresented() != before) largest = std::max(largest, host.lastFramePixels());
+    }
     double elapsed = now() - start;
     frames = host.framesPresented() - frames;
     cpu = cpuSeconds() - cpu;
     // Each move of the banner may take a frame for each 60th of a second it runs, and two more.
     double moves = std::floor(elapsed / LKBannerView::kBannerInterval) + 1;
     double moveFrames = moves * (std::ceil((kit::Carousel::kScrollDuration + kit::Carousel::kSettleDuration) * 60) + 2);
+    // The share of the window the largest frame painted, against the banner's share.
+    ui::Size size = home.window().bounds().size;
+    double windowPixels = size.width * size.height * kHostScale * kHostScale;
+    const ui::View* banner = findBanner(home.window());
+    ui::Rect bannerRect = banner ? banner->convertRectTo(banner->bounds(), nullptr) : ui::Rect{};
     std::printf("{\"seconds\": %.1f, \"frames\": %llu, \"frames_per_second\": %.2f, \"cpu_percent\": %.2f, "
-                "\"banner_move_frames\": %.0f}\n",
+                "\"banner_move_frames\": %.0f, \"largest_frame_share\": %.4f, \"banner_share\": %.4f}\n",
                 elapsed, static_cast<unsigned long long>(frames), static_cast<double>(frames) / elapsed,
-                100 * cpu / elapsed, moveFrames);
+                100 * cpu / elapsed, moveFrames, static_cast<double>(largest) / windowPixels,
+                bannerRect.width() * bannerRect.height() * kHostScale * kHostScale / windowPixels);
     return 0;
 }
 

@@ -39,8 +39,12 @@ if idle:
     row("window idle, nothing touched",
         f"{idle['frames_per_second']:.2f} frames/s, {idle['cpu_percent']:.1f}% of a core over {idle['seconds']:.0f} s "
         f"({idle['frames']} frames; the banner's moves account for at most {idle['banner_move_frames']:.0f}); "
-        "every frame paints the whole window",
-        "no work between the banner's moves; during a move only the banner's area is painted", False)
+        f"the largest frame painted {100 * idle['largest_frame_share']:.1f}% of the window, "
+        f"the banner is {100 * idle['banner_share']:.1f}%",
+        "no work between the banner's moves; during a move only the banner's area is painted",
+        idle["frames"] <= idle["banner_move_frames"] and
+        # A pixel's margin round the banner is its antialiased edge.
+        idle["largest_frame_share"] <= idle["banner_share"] * 1.05)
 else:
     row("window idle, nothing touched", "no display for the window host", "no work between the banner's moves", False)
 

@@ -181,7 +181,9 @@ bool DamageTracker::note(const ui::View& view, const cairo_rectangle_int_t& exte
         addDamage(record.extent);
         addDamage(extent);
     }
-    bool wholeSubtree = !added && (record.subviewAlpha != subviewAlpha || record.order != view.orderStamp());
+    // A view's redraw may change how its subviews show (a pressed button shades its picture).
+    bool wholeSubtree = !added && (record.stamp != view.displayStamp() || record.subviewAlpha != subviewAlpha ||
+                                   record.order != view.orderStamp());
     record = {extent, view.displayStamp(), view.orderStamp(), alpha, subviewAlpha, changing, m_frame};
     return wholeSubtree;
 }

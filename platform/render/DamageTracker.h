@@ -24,8 +24,8 @@ using RegionPtr = std::unique_ptr<cairo_region_t, RegionDeleter>;
 // the tree as the painter does and remembers, for every view it would paint, where the view
 // draws and the view's display stamp; a view that moved, changed its alpha, asked for a
 // redraw, came or went, or is in motion damages where it was and where it is now, and the
-// shadow that an ancestor casts of it; one that dims its subviews otherwise or changes its
-// place among its siblings takes its subviews along. The damage is a few rectangles: past a handful, their bounds.
+// shadow that an ancestor casts of it; a redraw, or a new place among its siblings, takes
+// its subviews along. The damage is a few rectangles: past a handful, their bounds.
 class DamageTracker {
 public:
     // The damage of `root` painted at `scale` on a canvas of `width` x `height` pixels.
@@ -61,8 +61,8 @@ private:
 
     // Returns the pixels the view and its subviews draw on.
     cairo_rectangle_int_t visit(const ui::View& view, const Walk& walk, bool isRoot);
-    // Returns whether the view's subtree shows differently as a whole (it dims its subviews
-    // otherwise, or it moved over or under other views).
+    // Returns whether the view's subtree may show differently as a whole (the view was
+    // redrawn, dims its subviews otherwise, or moved over or under other views).
     bool note(const ui::View& view, const cairo_rectangle_int_t& extent, double alpha);
     void addDamage(const cairo_rectangle_int_t& rect);
 

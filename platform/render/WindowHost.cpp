@@ -218,6 +218,7 @@ void WindowHost::presentFrame()
     SDL_RenderPresent(m_renderer2d);
     m_exposed = false;
     ++m_framesPresented;
+    m_lastFramePixels = static_cast<std::uint64_t>(changed.w) * static_cast<std::uint64_t>(changed.h);
 }
 
 void WindowHost::syncWindowSize()

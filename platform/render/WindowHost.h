@@ -49,6 +49,8 @@ public:
 
     InputRouter& input() { return m_input; }
     std::uint64_t framesPresented() const { return m_framesPresented; }
+    // How many pixels the last frame presented brought to the screen (the rest stayed).
+    std::uint64_t lastFramePixels() const { return m_lastFramePixels; }
     // Window size in SDL's coordinates.
     ui::Size windowSize() const;
 
@@ -78,6 +80,7 @@ private:
     bool m_quit = false;
     double m_nextFrameAt = 0;
     std::uint64_t m_framesPresented = 0;
+    std::uint64_t m_lastFramePixels = 0;
 };
 
 } // namespace render
