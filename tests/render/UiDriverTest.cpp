@@ -66,6 +66,14 @@ TEST(ScriptParseErrorTest, UnterminatedQuoteNamesItsLine)
 
 namespace {
 
+std::filesystem::path freshOutputDir()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = artifactsDir() / "driver" / test->test_suite_name() / test->name();
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
 // Runs the driver program's entry on the kit demo with a script written to a file.
 class UiDriverProgramTest : public RenderTest {
 protected:
@@ -101,7 +109,19 @@ protected:
         return result;
     }
 
-    static std::filesystem::path outputDir() { return artifactsDir() / "driver"; }
+    // Each test writes into a folder of its own that does not exist before it runs: the driver
+    // makes it, whatever ran before.
+    std::filesystem::path outputDir() const { return m_outputDir; }
+
+    std::string readLog(std::uint64_t seed) const
+    {
+        std::ifstream in(m_outputDir / ("monkey-" + std::to_string(seed) + ".uidriver"));
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path m_outputDir = freshOutputDir();
 
     std::string m_errors;
     std::string m_progress;
@@ -149,7 +169,7 @@ screenshot search-landscape.png
     EXPECT_EQ(net::ReachabilityMonitor::shared().forcedStatus(), net::ReachabilityStatus::NotReachable);
     for (auto [file, width, height] : {std::tuple{"detail.png", 750, 1334}, std::tuple{"list-scrolled.png", 750, 1334},
                                        std::tuple{"search-landscape.png", 1334, 750}}) {
-        auto path = artifactsDir() / "driver" / file;
+        auto path = outputDir() / file;
         render::SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()));
         ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS) << path;
         EXPECT_EQ(cairo_image_surface_get_width(png.get()), width) << file;
@@ -163,6 +183,16 @@ TEST_F(UiDriverProgramTest, FailedExpectationStopsTheScriptAndNamesItsLine)
     EXPECT_EQ(result, 1);
     EXPECT_NE(m_errors.find("fail.txt:3: \"没有这一行\" is not on screen"), std::string::npos) << m_errors;
     EXPECT_EQ(m_errors.find("fail.txt:4"), std::string::npos) << "nothing runs after the failure";
+}
+
+TEST_F(UiDriverProgramTest, AnOutputFolderThatCannotBeMadeStopsBeforeAnyStepAndIsNamed)
+{
+    auto blocker = environment.home() / "a-file";
+    std::ofstream(blocker) << "not a folder";
+    m_outputDir = blocker / "out";
+    EXPECT_EQ(runScript("out.txt", "monkey 5 3\n"), 2);
+    EXPECT_NE(m_errors.find("cannot make the output folder " + m_outputDir.string()), std::string::npos) << m_errors;
+    EXPECT_EQ(m_progress.find("monkey:"), std::string::npos) << "no step runs";
 }
 
 struct FailingStepCase {
@@ -293,18 +323,6 @@ TEST_F(UiDriverProgramTest, WaitForRunsUntilTheTextShows)
 {
     EXPECT_EQ(runScript("wait-for.txt", "wait-for \"漫画列表\" 5\n"), 0) << m_errors;
 }
-
-namespace {
-
-std::string readLog(std::uint64_t seed)
-{
-    std::ifstream in(artifactsDir() / "driver" / ("monkey-" + std::to_string(seed) + ".uidriver"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 TEST_F(UiDriverProgramTest, TheMonkeyRepeatsItsEventsForASeedAndLogsThemAsScriptSteps)
 {

@@ -9,6 +9,7 @@
 #include "tools/ui-driver/UiDriver.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -84,6 +85,15 @@ int runDriverMain(int argc, char** argv, const AppLauncher& launch)
     }
     if (const ScriptStep* unknown = UiDriver::firstUnknownStep(*script)) {
         std::cerr << script->name() << ":" << unknown->line << ": unknown command \"" << unknown->command << "\"\n";
+        return 2;
+    }
+    // Steps write their screenshots and logs into the output folder; make it before the first one
+    // runs, so no step depends on some earlier run having made it.
+    std::error_code made;
+    std::filesystem::create_directories(args.options.outputDir, made);
+    if (made || !std::filesystem::is_directory(args.options.outputDir)) {
+        std::cerr << "cannot make the output folder " << args.options.outputDir.string()
+                  << (made ? ": " + made.message() : std::string(": not a folder")) << "\n";
         return 2;
     }
     if (!args.realClock) foundation::RunLoop::main().useManualClock();

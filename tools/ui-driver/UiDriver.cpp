@@ -486,8 +486,9 @@ std::string UiDriver::monkey(const ScriptStep& step)
     std::string name = "monkey-" + std::to_string(seed) + ".uidriver";
     std::filesystem::path logPath = m_options.outputDir / name;
     std::ofstream log(logPath);
+    if (!log) return "cannot write the monkey's log " + logPath.string();
     if (m_progress) *m_progress << "monkey: seed " << seed << ", " << events << " events, steps in " << logPath.string() << "\n" << std::flush;
-    std::string failure = Monkey(*this, seed).run(events, log ? &log : nullptr);
+    std::string failure = Monkey(*this, seed).run(events, &log);
     if (failure.empty()) return {};
     return "the monkey with seed " + std::to_string(seed) + " failed at " + failure + " (its steps are in " +
            logPath.string() + "; the same seed replays them: --monkey-seed=" + std::to_string(seed) + ")";
