@@ -1,7 +1,7 @@
 // The home screen against the machine's floor:
 //   - one frame of the home grid while it scrolls at 1500 points a second, the clock advanced a
 //     frame at a time so that the banner and its timer run as in life, beside a full-window blit
-//     timed after every frame; the goal is a 99th percentile of at most six blits.
+//     timed before or after every frame in turns; the goal is a 99th percentile of at most six blits.
 // Run with --idle-seconds=N (and no benchmark) it shows the home tab in a desktop window (bench/run
 // gives it a virtual display) on the real clock, touches nothing for N seconds, and prints the
 // frames the window host drew and the share of a core the process used.
@@ -128,13 +128,17 @@ void BM_HomeScrollFrame(benchmark::State& state)
                 step = -step;
                 offset += 2 * step;
             }
-            frames.push_back(timed([&] {
-                grid.setContentOffset({0, offset});
-                foundation::RunLoop::main().advance(kFrame);
-                home.window().layoutIfNeeded();
-                benchmark::DoNotOptimize(renderer.render(home.window(), 2.0));
-            }));
-            blits.push_back(blit.run());
+            benchgoal::alternate(
+                frames.size(),
+                [&] {
+                    frames.push_back(timed([&] {
+                        grid.setContentOffset({0, offset});
+                        foundation::RunLoop::main().advance(kFrame);
+                        home.window().layoutIfNeeded();
+                        benchmark::DoNotOptimize(renderer.render(home.window(), 2.0));
+                    }));
+                },
+                [&] { blits.push_back(blit.run()); });
         }
     }
     benchgoal::reportFrames(state, frames, blits, 6);

@@ -1,9 +1,11 @@
 // The chapter reader against the machine's floor, each figure beside its floor measured in the
-// same process and interleaved round by round:
-//   - a chapter opened until its first page is painted, with the image cache warm (floor: parse
-//     the chapter's answer and decode its first page with TurboJPEG) and cold (floor: the same two
-//     GETs with plain libcurl on a kept-alive connection, then the parse and the decode); the goal
-//     is at most twice the floor plus one full-window blit;
+// same process and interleaved round by round, in turns:
+//   - a chapter opened until its first page is painted, with the image cache warm (floor: the
+//     chapter's GET that the reader makes on every opening, with plain libcurl on a kept-alive
+//     connection, its parse, and the cached first page decoded with TurboJPEG) and cold (floor: the
+//     chapter's and the first page's GETs, the parse and the decode). The floor downloads and
+//     decodes into buffers it keeps, so that it pays no page faults for the reader's setting that
+//     maps every large block afresh. The goal is at most twice the floor plus one full-window blit;
 //   - one frame of the strip while it scrolls at 1500 points a second, the clock advanced a
 //     frame at a time; the goal is a 99th percentile of at most four blits.
 // Run with --pages=N (and no benchmark) it reads a chapter of N pages from top to bottom and
@@ -12,6 +14,8 @@
 // one in another process) or, without it, from one started here.
 
 #include "bench/support/GoalFigures.h"
+#include "bench/support/KeptJpegDecoder.h"
+#include "bench/support/PlainFetcher.h"
 #include "comics/LKComicDisplayController.h"
 #include "comics/LKDisplayCell.h"
 #include "data/KVBWebCache.h"
@@ -23,6 +27,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/TextUtil.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -34,9 +39,7 @@
 #include "tools/content-server/JsonShapes.h"
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 #include <httplib.h>
-#include <turbojpeg.h>
 
 #include <cstdio>
 #include <cstring>
@@ -95,48 +98,6 @@ private:
     int m_port = 0;
 };
 
-// Plain libcurl on one kept-alive connection: the floor of a download.
-class PlainFetcher {
-public:
-    PlainFetcher() : m_easy(curl_easy_init())
-    {
-        curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &PlainFetcher::append);
-        curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    }
-    ~PlainFetcher() { curl_easy_cleanup(m_easy); }
-    PlainFetcher(const PlainFetcher&) = delete;
-    PlainFetcher& operator=(const PlainFetcher&) = delete;
-
-    std::string get(const std::string& url)
-    {
-        std::string body;
-        curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &body);
-        if (curl_easy_perform(m_easy) != CURLE_OK) throw std::runtime_error("cannot fetch " + url);
-        return body;
-    }
-
-private:
-    static std::size_t append(char* data, std::size_t size, std::size_t count, void* body)
-    {
-        static_cast<std::string*>(body)->append(data, size * count);
-        return size * count;
-    }
-    CURL* m_easy;
-};
-
-// TurboJPEG's own decode of a page into a ready buffer.
-void decodeWithTurboJpeg(const std::string& jpeg)
-{
-    static tjhandle handle = tjInitDecompress();
-    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    tjDecompressHeader3(handle, data, jpeg.size(), &width, &height, &subsampling, &colorspace);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    tjDecompress2(handle, data, jpeg.size(), pixels.data(), width, width * 4, height, TJPF_BGRA, 0);
-    benchmark::DoNotOptimize(pixels.data());
-}
-
 // The application as far as the reader needs it: a home of its own, the content server (in
 // another process when one is given), a window whose navigation stack the reader is pushed on,
 // and the painter's frame renderer.
@@ -188,10 +149,9 @@ public:
     // The chapter request the reader makes for the first chapter, as a plain URL.
     std::string firstChapterURL() const
     {
-        const auto& chapter = m_comic->chapters.front();
-        return m_serverURL + kChapterPath + "?number=" + std::to_string(chapter.number) +
-               "&page=0&id=" + std::to_string(m_comic->id) + "&limit=" + std::to_string(chapter.pages.size()) +
-               "&os=ios";
+        return m_serverURL + foundation::fillTemplate(LKComicDisplayController::kChapterURLTemplate,
+                                                      {{"ComicId", std::to_string(m_comic->id)},
+                                                       {"ChapterNumber", std::to_string(m_comic->chapters.front().number)}});
     }
     std::string firstPageURL() const
     {
@@ -329,37 +289,40 @@ void BM_ChapterOpenToFirstPagePainted(benchmark::State& state)
     reader.open(1);
     reader.waitForFirstPage();
     reader.close();
-    PlainFetcher fetcher;
-    const std::string chapterBody = fetcher.get(reader.firstChapterURL());
+    benchgoal::PlainFetcher fetcher;
+    benchgoal::KeptJpegDecoder decoder;
     const std::string pageBytes = fetcher.get(reader.firstPageURL());
+    auto floorRound = [&] {
+        nlohmann::json chapter = nlohmann::json::parse(fetcher.get(reader.firstChapterURL()));
+        benchmark::DoNotOptimize(chapter);
+        bool decoded = decoder.decode(warm ? std::string_view(pageBytes) : fetcher.get(reader.firstPageURL()));
+        benchmark::DoNotOptimize(decoder.pixels());
+        if (!decoded || !chapter.is_array() || chapter.empty()) throw std::runtime_error("the floor read no page");
+    };
+    // The floor's buffers grow to their size before the first round, as the app's caches did.
+    floorRound();
     benchgoal::WindowBlit blit;
     std::vector<double> apps, floors, blits;
     for (auto _ : state) {
         if (!warm) LKImageURLCache::standardURLCache()->removeAllImageCache();
-        double app = timed([&] {
-            reader.open(1);
-            reader.waitForFirstPage();
-            reader.paint();
-        });
-        if (!reader.firstPageShown()) state.SkipWithError("the first page never showed");
-        reader.close();
-        double floor = timed([&] {
-            std::string chapter = warm ? chapterBody : fetcher.get(reader.firstChapterURL());
-            benchmark::DoNotOptimize(nlohmann::json::parse(chapter));
-            decodeWithTurboJpeg(warm ? pageBytes : fetcher.get(reader.firstPageURL()));
-        });
+        double app = 0;
+        benchgoal::alternate(
+            apps.size(),
+            [&] {
+                app = timed([&] {
+                    reader.open(1);
+                    reader.waitForFirstPage();
+                    reader.paint();
+                });
+                if (!reader.firstPageShown()) state.SkipWithError("the first page never showed");
+                reader.close();
+            },
+            [&] { floors.push_back(timed(floorRound)); });
         apps.push_back(app);
-        floors.push_back(floor);
         blits.push_back(blit.run());
         state.SetIterationTime(app / 1000);
     }
-    double app = benchgoal::percentile(apps, 0.5), floor = benchgoal::percentile(floors, 0.5);
-    double limit = 2 * floor + benchgoal::percentile(blits, 0.5);
-    state.counters["app_ms"] = app;
-    state.counters["floor_ms"] = floor;
-    state.counters["limit_ms"] = limit;
-    state.counters["ratio"] = floor > 0 ? app / floor : 0;
-    state.counters["holds"] = app <= limit ? 1 : 0;
+    benchgoal::reportOpening(state, apps, floors, blits);
     state.SetLabel(warm ? "warm image cache" : "cold image cache");
 }
 BENCHMARK(BM_ChapterOpenToFirstPagePainted)
@@ -371,7 +334,7 @@ BENCHMARK(BM_ChapterOpenToFirstPagePainted)
 
 // Frames of the strip while it scrolls through a chapter of 40 pages at 1500 points a second:
 // the offset moves, the clock advances a frame, rows coming into view take their pages, and the
-// window is painted; a full-window blit is timed after every frame.
+// window is painted; a full-window blit is timed beside every frame, before or after it in turns.
 void BM_ReaderScrollFrame(benchmark::State& state)
 {
     auto& reader = app();
@@ -390,12 +353,16 @@ void BM_ReaderScrollFrame(benchmark::State& state)
         for (int i = 0; i < kScrollFrames; ++i) {
             offset += kScrollStep;
             if (offset > table->maximumContentOffset().y) offset = 0;
-            frames.push_back(timed([&] {
-                table->setContentOffset({0, offset});
-                foundation::RunLoop::main().advance(kFrame);
-                reader.paint();
-            }));
-            blits.push_back(blit.run());
+            benchgoal::alternate(
+                frames.size(),
+                [&] {
+                    frames.push_back(timed([&] {
+                        table->setContentOffset({0, offset});
+                        foundation::RunLoop::main().advance(kFrame);
+                        reader.paint();
+                    }));
+                },
+                [&] { blits.push_back(blit.run()); });
         }
     }
     benchgoal::reportFrames(state, frames, blits, 4);

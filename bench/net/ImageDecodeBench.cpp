@@ -1,6 +1,8 @@
 // Decoding an 800 x 1200 page in megapixels per second: JPEG, PNG and WebP through the app's
 // decoder, beside TurboJPEG decoding the same JPEG into a ready buffer as the ceiling.
 
+#include "bench/support/GoalFigures.h"
+#include "bench/support/KeptJpegDecoder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDecoder.h"
 
@@ -11,7 +13,6 @@
 #include <webp/encode.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -137,29 +138,26 @@ void BM_TurboJpegCeiling(benchmark::State& state)
     report(state, bytes);
 }
 
-// The app's decode of the page beside TurboJPEG's own, round by round; the ratio is the app's
-// speed as a share of TurboJPEG's (the goal: at least 0.95).
+// The app's decode of the page beside TurboJPEG's own into a buffer it keeps, round by round and
+// each first in turns; the ratio is the app's speed as a share of TurboJPEG's (the goal: at least
+// 0.95).
 void BM_DecodeJpegAgainstTurboJpeg(benchmark::State& state)
 {
     std::string bytes = jpegPage();
-    tjhandle handle = tjInitDecompress();
+    benchgoal::KeptJpegDecoder floor;
+    floor.decode(bytes);
     std::vector<double> app, turbo;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ui::Image::fromData(bytes));
-        auto middle = std::chrono::steady_clock::now();
-        std::vector<unsigned char> pixels(kWidth * kHeight * 4);
-        tjDecompress2(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pixels.data(), kWidth,
-                      kWidth * 4, kHeight, TJPF_BGRA, 0);
-        benchmark::DoNotOptimize(pixels.data());
-        auto end = std::chrono::steady_clock::now();
-        app.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
-        turbo.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+        benchgoal::alternate(
+            app.size(), [&] { app.push_back(benchgoal::timed([&] { benchmark::DoNotOptimize(ui::Image::fromData(bytes)); })); },
+            [&] {
+                turbo.push_back(benchgoal::timed([&] {
+                    floor.decode(bytes);
+                    benchmark::DoNotOptimize(floor.pixels());
+                }));
+            });
     }
-    tjDestroy(handle);
-    std::sort(app.begin(), app.end());
-    std::sort(turbo.begin(), turbo.end());
-    double appMs = app[app.size() / 2], turboMs = turbo[turbo.size() / 2];
+    double appMs = benchgoal::percentile(app, 0.5), turboMs = benchgoal::percentile(turbo, 0.5);
     state.counters["app_ms"] = appMs;
     state.counters["floor_ms"] = turboMs;
     state.counters["ratio"] = appMs > 0 ? turboMs / appMs : 0;

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the goal benchmarks share: percentiles of frame times, one full-window blit as the
-// floor a frame is compared with, the resident size of the process, and the content server's
-// address (a server in another process when bench/run started one).
+// What the goal benchmarks share: percentiles of frame times, measurements taken in turns, one
+// full-window blit as the floor a frame is compared with, the counters of an opening against its
+// floor, the resident size of the process, and the content server's addresses (a server in
+// another process when bench/run started one).
 
 #include "platform/render/CairoHandles.h"
 
@@ -40,6 +41,20 @@ double timed(Work&& work)
     auto start = std::chrono::steady_clock::now();
     work();
     return millisecondsSince(start);
+}
+
+// Runs both measurements of a round, the app's and its floor's, in turns: each goes first every
+// other round, so that neither always finds the caches as the other left them.
+template <class First, class Second>
+void alternate(std::size_t round, First&& first, Second&& second)
+{
+    if (round % 2 == 0) {
+        first();
+        second();
+    } else {
+        second();
+        first();
+    }
 }
 
 // One full-window copy at the screen's size (375 x 667 points at 2x): the least a frame costs.
@@ -89,6 +104,27 @@ inline std::string externalServer()
 {
     const char* url = std::getenv("LUMEKO_BENCH_SERVER");
     return url ? url : "";
+}
+
+// The article host of that content server, or empty.
+inline std::string externalArticleHost()
+{
+    const char* url = std::getenv("LUMEKO_BENCH_ARTICLE_HOST");
+    return url ? url : "";
+}
+
+// Counters of an opening beside its floor (medians): the goal is at most twice the floor plus
+// one blit.
+inline void reportOpening(benchmark::State& state, const std::vector<double>& apps, const std::vector<double>& floors,
+                          const std::vector<double>& blits)
+{
+    double app = percentile(apps, 0.5), floor = percentile(floors, 0.5);
+    double limit = 2 * floor + percentile(blits, 0.5);
+    state.counters["app_ms"] = app;
+    state.counters["floor_ms"] = floor;
+    state.counters["limit_ms"] = limit;
+    state.counters["ratio"] = floor > 0 ? app / floor : 0;
+    state.counters["holds"] = app <= limit ? 1 : 0;
 }
 
 // Frame counters of a scroll: median and 99th percentile against the median blit.

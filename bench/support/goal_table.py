@@ -18,21 +18,34 @@ def row(what, measured, goal, holds):
 reader = benchmarks("reader.json")
 home = benchmarks("home.json")
 decode = benchmarks("decode.json")
+article = benchmarks("article.json")
 
-print("| what | measured | goal | holds |")
-print("|---|---|---|---|")
-for arg, label in (("1", "chapter open to first page painted, pages cached"), ("0", "chapter open, nothing cached")):
-    run = next(r for n, r in reader.items() if n.startswith(f"BM_ChapterOpenToFirstPagePainted/{arg}"))
+
+def opening(label, run):
     row(label,
         f"{run['app_ms']:.2f} ms against a floor of {run['floor_ms']:.2f} ms: {run['ratio']:.1f}x",
         f"<= 2x floor + one blit = {run['limit_ms']:.2f} ms", run["holds"] >= 1)
-for name, label, key in (("BM_ReaderScrollFrame", "reader scroll, p99 frame paint", "reader"),
-                         ("BM_HomeScrollFrame", "home screen scroll, p99 frame", "home")):
-    run = next(r for n, r in {**reader, **home}.items() if n.startswith(name))
+
+
+def scrolling(label, run):
     row(label,
         f"p99 {run['p99_ms']:.2f} ms, median {run['p50_ms']:.2f} ms, blit {run['blit_ms']:.2f} ms: "
         f"p99 {run['ratio']:.1f} blits",
         f"p99 <= {run['goal_ratio']:.0f}x the blit", run["ratio"] <= run["goal_ratio"])
+
+
+def first(runs, prefix):
+    return next(r for n, r in runs.items() if n.startswith(prefix))
+
+
+print("| what | measured | goal | holds |")
+print("|---|---|---|---|")
+opening("chapter open to first page painted, pages cached", first(reader, "BM_ChapterOpenToFirstPagePainted/1"))
+opening("chapter open, nothing cached", first(reader, "BM_ChapterOpenToFirstPagePainted/0"))
+scrolling("reader scroll, p99 frame paint", first(reader, "BM_ReaderScrollFrame"))
+scrolling("home screen scroll, p99 frame", first(home, "BM_HomeScrollFrame"))
+opening("article, tap to painted", first(article, "BM_ArticleTapToPainted"))
+scrolling("article scroll, p99 frame", first(article, "BM_ArticleScrollFrame"))
 
 idle = json.loads((folder / "idle.json").read_text() or "{}")
 if idle:
@@ -48,7 +61,7 @@ if idle:
 else:
     row("window idle, nothing touched", "no display for the window host", "no work between the banner's moves", False)
 
-run = next(r for n, r in decode.items() if n.startswith("BM_DecodeJpegAgainstTurboJpeg"))
+run = first(decode, "BM_DecodeJpegAgainstTurboJpeg")
 row("page decode through the app",
     f"{run['ratio']:.2f}x TurboJPEG's own decode ({run['app_ms']:.2f} ms against {run['floor_ms']:.2f} ms)",
     ">= 0.95x", run["ratio"] >= 0.95)
