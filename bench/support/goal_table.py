@@ -82,6 +82,15 @@ if "ratio_of_frame_interval" in frame:
         "well under 0.25", ratio < 0.25)
 else:
     row("video frame, decoded to painted in the view", "not measured (no ffmpeg or libmpv)", "well under 0.25", False)
+playing = next((r for n, r in video.items() if n.startswith("BM_PlayingCpuAgainstFloor")), {})
+if "ratio" in playing:
+    row("video playing, CPU share",
+        f"{100 * playing['app_cpu_share']:.1f}% of a core against a floor of {100 * playing['floor_cpu_share']:.1f}% "
+        f"(decode and scale to {playing['shown_width']:.0f}x{playing['shown_height']:.0f} alone): "
+        f"{playing['ratio']:.1f}x ({playing.get('label', '')})",
+        "<= 1.5x the floor", playing["ratio"] <= 1.5)
+else:
+    row("video playing, CPU share", "not measured (no ffmpeg or libmpv)", "<= 1.5x the floor", False)
 paused = next((r for n, r in video.items() if n.startswith("BM_PausedPlayerIdleCpu")), {})
 if "cpu_per_wall_second" in paused:
     cpu = paused["cpu_per_wall_second"]

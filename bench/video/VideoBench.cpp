@@ -1,5 +1,9 @@
 // The video player's costs: one decoded frame drawn into the view and painted with the window,
-// as a fraction of the clip's frame interval, and the CPU a paused player takes.
+// as a fraction of the clip's frame interval; the CPU the playing player takes, against the floor
+// of decoding the same clip and scaling it to the shown size with libavcodec and libswscale alone;
+// and the CPU a paused player takes.
+#include "bench/support/GoalFigures.h"
+#include "bench/video/VideoFloor.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/VideoPlayerView.h"
 #include "platform/render/FrameRenderer.h"
@@ -9,11 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -161,6 +167,60 @@ void BM_PausedPlayerIdleCpu(benchmark::State& state)
     state.SetLabel(host.name());
 }
 BENCHMARK(BM_PausedPlayerIdleCpu)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The share of a core the whole process takes while the player plays in the app's main loop,
+// beside the floor's share for the same clip at the same shown size, round by round and each
+// first in turns. The player plays from the clip's start in each of its rounds and is paused
+// during the floor's.
+void BM_PlayingCpuAgainstFloor(benchmark::State& state)
+{
+    constexpr double kSettle = 0.3;
+    constexpr double kMeasured = 2.0;
+    PlayerScreen screen;
+    if (!screen.playing) return state.SkipWithError("the clip does not play (ffmpeg or libmpv missing)");
+    IdleHost host(*screen.window);
+    ui::Rect shown = screen.player->bounds();
+    constexpr double kScale = 2.0;
+    benchgoal::VideoFloor floor(VideoClips(VideoClips::defaultDirectory()).pathOf(0).string(),
+                                static_cast<int>(std::lround(shown.width() * kScale)),
+                                static_cast<int>(std::lround(shown.height() * kScale)));
+    floor.run();
+    std::vector<double> apps, floors;
+    for (auto _ : state) {
+        benchgoal::alternate(
+            apps.size(),
+            [&] {
+                screen.player->seekToTime(0);
+                screen.player->play();
+                host.idleFor(kSettle);
+                double cpu = processSeconds(), wall = wallSeconds();
+                host.idleFor(kMeasured);
+                apps.push_back((processSeconds() - cpu) / (wallSeconds() - wall));
+                screen.player->pause();
+                foundation::RunLoop::main().runUntil([&] { return !screen.player->isPlaying(); }, kWaitLimit);
+            },
+            [&] {
+                double cpu = threadSeconds();
+                if (floor.run() == 0 || floor.seconds() <= 0) state.SkipWithError("the floor decoded nothing");
+                floors.push_back((threadSeconds() - cpu) / std::max(floor.seconds(), 1e-9));
+            });
+    }
+    double app = benchgoal::percentile(apps, 0.5), floorShare = benchgoal::percentile(floors, 0.5);
+    state.counters["app_cpu_share"] = app;
+    state.counters["floor_cpu_share"] = floorShare;
+    state.counters["ratio"] = floorShare > 0 ? app / floorShare : 0;
+    state.counters["shown_width"] = std::lround(shown.width() * kScale);
+    state.counters["shown_height"] = std::lround(shown.height() * kScale);
+    state.SetLabel(host.name());
+}
+BENCHMARK(BM_PlayingCpuAgainstFloor)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
