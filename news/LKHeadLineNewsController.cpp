@@ -46,8 +46,10 @@ void LKHeadLineNewsController::viewDidLoad()
 
 std::string LKHeadLineNewsController::articleURL(const std::string& articleHost, const std::string& newsId)
 {
+    // The setting names a host and port; an address that already says "http://" is taken as it is.
+    std::string address = articleHost.rfind(kArticleScheme, 0) == 0 ? articleHost : kArticleScheme + articleHost;
     // Escaped as one path segment, an id cannot move the request to another path or query.
-    return articleHost + foundation::fillTemplate(kArticlePathTemplate, {{kNewsIdWord, newsId}});
+    return address + foundation::fillTemplate(kArticlePathTemplate, {{kNewsIdWord, newsId}});
 }
 
 void LKHeadLineNewsController::loadFromURL()

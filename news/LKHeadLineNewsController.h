@@ -15,6 +15,7 @@
 class LKHeadLineNewsController : public LKViewController, public kit::WebViewDelegate {
 public:
     static constexpr const char* kNibName = "LKHeadLineNewsController";
+    static constexpr const char* kArticleScheme = "http://";
     static constexpr const char* kArticlePathTemplate = "/index.php/Index/zxdetail1/id/newsId.html";
     static constexpr const char* kNewsIdWord = "newsId";
 
@@ -24,7 +25,8 @@ public:
     void viewDidLoad() override;
 
     void loadFromURL();
-    // The article's address on the article host; the id goes in as one encoded path segment.
+    // The article's address on the article host (a host and port, or an address starting with
+    // "http://"); the id goes in as one encoded path segment.
     static std::string articleURL(const std::string& articleHost, const std::string& newsId);
 
     void webViewDidFinishLoad(kit::WebView& webView) override;

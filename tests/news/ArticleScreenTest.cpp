@@ -76,6 +76,18 @@ TEST_F(ArticleScreenTest, TheArticleIsLaidOutWithItsPicturesAndTheSpinnerGoesWhe
     EXPECT_GT(inkShare(*image, {0, 64, 375, 40}), 0.01) << "the headline is written at the top";
 }
 
+TEST_F(ArticleScreenTest, AnArticleHostGivenAsHostAndPortLoadsThePage)
+{
+    const std::string address = server.articleHost();
+    foundation::Settings::shared().set(LKNewsSettingKeys::kArticleHost, address.substr(address.find("//") + 2));
+    const auto& headline = server.catalogue().headlines()[1];
+    auto article = open(record(headline));
+    EXPECT_EQ(article->webView()->URLString(), address + contentserver::Catalogue::articlePath(headline.id));
+    settle();
+    EXPECT_FALSE(hud()->isVisible());
+    EXPECT_EQ(article->webView()->title(), headline.title);
+}
+
 TEST_F(ArticleScreenTest, AnArticleThatDoesNotLoadKeepsTheSpinnerUntilTheScreenGoes)
 {
     auto missing = record(server.catalogue().headlines()[0]);

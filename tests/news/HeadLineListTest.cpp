@@ -293,4 +293,17 @@ TEST(ArticleURLTest, TheIdGoesInAsOneEncodedPathSegment)
     }
 }
 
+TEST(ArticleURLTest, TheHostSettingIsAHostAndPortOrAnAddressThatAlreadyNamesHttp)
+{
+    const std::string path = "/index.php/Index/zxdetail1/id/57.html";
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"127.0.0.1:9", "http://127.0.0.1:9"},
+        {"news.example.com", "http://news.example.com"},
+        {"http://127.0.0.1:9", "http://127.0.0.1:9"},
+    };
+    for (const auto& [host, address] : cases) {
+        EXPECT_EQ(LKHeadLineNewsController::articleURL(host, "57"), address + path) << host;
+    }
+}
+
 } // namespace
