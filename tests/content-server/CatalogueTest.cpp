@@ -92,6 +92,31 @@ TEST(CatalogueFeatured, AFeaturedComicIsShownOnTheHomePageUnderItsNameAndNothing
     EXPECT_EQ(everything(asked), everything(plain));
 }
 
+TEST(CatalogueFeatured, PagesAskedForMakeEachChapterOfTheFeaturedComicThatLongAndNothingElseChanges)
+{
+    FeaturedComic featured{"试读样刊", "示例作者"};
+    Catalogue plain = CatalogueGenerator::generate(1, featured);
+    featured.chapterPages = 40;
+    Catalogue asked = CatalogueGenerator::generate(1, featured);
+
+    auto found = asked.search(featured.name);
+    ASSERT_EQ(found.size(), 1u);
+    Comic& comic = const_cast<Comic&>(*found.front());
+    const Comic& original = plain.comics()[static_cast<std::size_t>(comic.id - 1)];
+    ASSERT_EQ(comic.chapters.size(), original.chapters.size());
+    for (const Chapter& chapter : comic.chapters) {
+        ASSERT_EQ(chapter.pages.size(), 40u) << chapter.title;
+        for (std::size_t i = 0; i < chapter.pages.size(); ++i) {
+            EXPECT_EQ(chapter.pages[i].page, static_cast<int>(i) + 1);
+            EXPECT_EQ(chapter.pages[i].width, 800);
+            EXPECT_EQ(chapter.pages[i].height, 1200);
+        }
+    }
+
+    comic.chapters = original.chapters;
+    EXPECT_EQ(everything(asked), everything(plain));
+}
+
 TEST_F(CatalogueTest, ComicsHaveUniqueNamesAndFullTexts)
 {
     // Clients find, favour and de-duplicate comics by name, so names must never repeat.

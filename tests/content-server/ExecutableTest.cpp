@@ -111,7 +111,9 @@ TEST(ContentServerProgram, PrintsItsAddressesServesTheSeedsCatalogueAndStopsOnTe
 TEST(ContentServerProgram, RefusesUnknownOrMalformedOptions)
 {
     for (std::vector<std::string> arguments : {std::vector<std::string>{"--port"}, {"--port", "abc"}, {"--port", "70000"}, {"--colour", "1"},
-             {"--featured", "no-author"}, {"--featured", "/author"}, {"--featured", "name/"}}) {
+             {"--featured", "no-author"}, {"--featured", "/author"}, {"--featured", "name/"},
+             {"--featured-pages", "40"}, {"--featured", "name/author", "--featured-pages", "0"},
+             {"--featured", "name/author", "--featured-pages", "many"}}) {
         Program program(arguments);
         EXPECT_EQ(program.waitForExit(), 2) << arguments[0];
     }

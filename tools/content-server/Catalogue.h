@@ -42,6 +42,9 @@ struct Comic {
 struct FeaturedComic {
     std::string name;
     std::string author;
+    // When above 0, each of its chapters has this many ordinary pages (800 x 1200), so that a
+    // road through it reads a known number of pages.
+    int chapterPages = 0;
 };
 
 struct Category {

@@ -80,6 +80,13 @@ void CatalogueGenerator::feature(const FeaturedComic& featured)
         comic.introduction.replace(at, oldTitle.size(), "《" + featured.name + "》");
     comic.name = featured.name;
     comic.author = featured.author;
+    if (featured.chapterPages <= 0)
+        return;
+    for (Chapter& chapter : comic.chapters) {
+        chapter.pages.clear();
+        for (int page = 1; page <= featured.chapterPages; ++page)
+            chapter.pages.push_back(PageImage{page, kPageWidth, kOrdinaryPageHeight});
+    }
 }
 
 CatalogueGenerator::CatalogueGenerator(unsigned seed)
@@ -161,8 +168,8 @@ std::vector<Chapter> CatalogueGenerator::makeChapters(int comicId)
         for (int page = 1; page <= pages; ++page) {
             // Mostly ordinary pages, some tall strips, a few short and wide ones.
             int roll = m_random.range(1, 100);
-            int height = roll <= 60 ? 1200 : roll <= 75 ? 2400 : roll <= 85 ? 1000 : roll <= 95 ? 1600 : 600;
-            chapter.pages.push_back(PageImage{page, 800, height});
+            int height = roll <= 60 ? kOrdinaryPageHeight : roll <= 75 ? 2400 : roll <= 85 ? 1000 : roll <= 95 ? 1600 : 600;
+            chapter.pages.push_back(PageImage{page, kPageWidth, height});
         }
         chapters.push_back(std::move(chapter));
     }

@@ -18,9 +18,12 @@ public:
     static constexpr int kSeriesCount = 30;
 
     // With a featured comic, the first comic of the home page's first section that has at least
-    // kFeaturedChapters chapters takes its name and author; nothing else changes.
+    // kFeaturedChapters chapters takes its name and author (and its chapters the pages asked
+    // for); nothing else changes.
     static Catalogue generate(unsigned seed, const std::optional<FeaturedComic>& featured = std::nullopt);
     static constexpr std::size_t kFeaturedChapters = 3;
+    static constexpr int kPageWidth = 800;
+    static constexpr int kOrdinaryPageHeight = 1200;
 
 private:
     explicit CatalogueGenerator(unsigned seed);

@@ -2,13 +2,14 @@
 //
 // Usage:
 //   content-server [--port N] [--article-port N] [--seed N] [--featured NAME/AUTHOR]
-//                  [--fault PATH=KIND[:VALUE],...]...
+//                  [--featured-pages N] [--fault PATH=KIND[:VALUE],...]...
 //
 //   --port N          port of the content server on 127.0.0.1 (default 18080; 0 picks a free port)
 //   --article-port N  port of the article host on 127.0.0.1 (default 18081; 0 picks a free port)
 //   --seed N          seed of the generated catalogue (default 1); the same seed gives the same data
 //   --featured N/A    a comic of the home page's first section (one with a few chapters) is named
 //                     N and written by A, so scripts can find it by what they asked for
+//   --featured-pages N  each chapter of that comic has N ordinary pages (with --featured)
 //   --fault F         answers a path badly, for tests: "/api/mh/getCartoonInfo.php=stall",
 //                     "/img/*=huge-image", "/api/mh/getBoutique.php=status:500,truncated"; the kinds
 //                     are listed in FaultArgument.h
@@ -56,12 +57,14 @@ namespace {
 
 constexpr int kDefaultPort = 18080;
 constexpr int kDefaultArticlePort = 18081;
+constexpr long kMostFeaturedPages = 1000;
 
 struct Arguments {
     int port = kDefaultPort;
     int articlePort = kDefaultArticlePort;
     unsigned seed = 1;
     std::optional<contentserver::FeaturedComic> featured;
+    int featuredPages = 0;
     std::vector<std::pair<std::string, contentserver::Fault>> faults;
 };
 
@@ -100,6 +103,8 @@ bool parseArguments(int argc, char** argv, Arguments& arguments)
             arguments.seed = static_cast<unsigned>(value);
         else if (auto featured = name == "--featured" ? parseFeatured(text) : std::nullopt)
             arguments.featured = std::move(featured);
+        else if (name == "--featured-pages" && parseNumber(text, kMostFeaturedPages, value) && value > 0)
+            arguments.featuredPages = static_cast<int>(value);
         else if (auto fault = name == "--fault" ? contentserver::FaultArgument::parse(text) : std::nullopt)
             arguments.faults.push_back(std::move(*fault));
         else
@@ -114,8 +119,16 @@ int main(int argc, char** argv)
 {
     Arguments arguments;
     if (!parseArguments(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: content-server [--port N] [--article-port N] [--seed N] [--featured NAME/AUTHOR] [--fault PATH=KIND]...\n");
+        std::fprintf(stderr, "usage: content-server [--port N] [--article-port N] [--seed N] [--featured NAME/AUTHOR] "
+                             "[--featured-pages N] [--fault PATH=KIND]...\n");
         return 2;
+    }
+    if (arguments.featuredPages > 0) {
+        if (!arguments.featured) {
+            std::fprintf(stderr, "content-server: --featured-pages needs --featured\n");
+            return 2;
+        }
+        arguments.featured->chapterPages = arguments.featuredPages;
     }
 
     // Block the stop signals before any server thread starts, so that only sigwait below sees them.
