@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -24,6 +26,15 @@ double realSeconds()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// With LUMEKO_REPORT_FIRST_FRAME set, the moment the first frame reaches the screen is written to
+// standard error on the monotonic clock, so that a launcher can time the start-up from outside.
+void reportFirstFrame()
+{
+    if (!std::getenv("LUMEKO_REPORT_FIRST_FRAME")) return;
+    std::fprintf(stderr, "first frame presented at %.6f\n", realSeconds());
+    std::fflush(stderr);
 }
 
 bool isHeadlessDriver(const char* driver)
@@ -216,6 +227,7 @@ void WindowHost::presentFrame()
     SDL_RenderClear(m_renderer2d);
     SDL_RenderCopy(m_renderer2d, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer2d);
+    if (m_framesPresented == 0) reportFirstFrame();
     m_exposed = false;
     ++m_framesPresented;
     m_lastFramePixels = static_cast<std::uint64_t>(changed.w) * static_cast<std::uint64_t>(changed.h);

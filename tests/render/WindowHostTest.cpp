@@ -116,6 +116,28 @@ TEST_F(WindowHostTest, DrawsOnlyWhenSomethingChanged)
     EXPECT_EQ(m_host->framesPresented(), 2u);
 }
 
+TEST_F(WindowHostTest, ReportsTheFirstFramePresentedOnTheMonotonicClockWhenAsked)
+{
+    auto now = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    ScopedEnv report("LUMEKO_REPORT_FIRST_FRAME", "1");
+    double before = now();
+    testing::internal::CaptureStderr();
+    m_host->runOnce(0);
+    m_window->setBackgroundColor(ui::Color(1, 0, 0));
+    m_host->runOnce(0);
+    std::string reported = testing::internal::GetCapturedStderr();
+    double after = now();
+    ASSERT_EQ(m_host->framesPresented(), 2u);
+    const std::string prefix = "first frame presented at ";
+    ASSERT_EQ(reported.rfind(prefix, 0), 0u) << reported;
+    EXPECT_EQ(reported.find(prefix, 1), std::string::npos) << "only the first frame: " << reported;
+    double at = std::stod(reported.substr(prefix.size()));
+    EXPECT_GE(at, before - 1e-6);
+    EXPECT_LE(at, after + 1e-6);
+}
+
 TEST_F(WindowHostTest, KeepsDrawingWhileSomethingMoves)
 {
     auto box = ui::View::make(ui::Rect{0, 0, 50, 50});
