@@ -1,6 +1,7 @@
 """Prints the goal table from the figures bench/run gathered in one folder."""
 import json
 import pathlib
+import statistics
 import sys
 
 folder = pathlib.Path(sys.argv[1])
@@ -101,3 +102,29 @@ if "cpu_per_wall_second" in paused:
         "none", cpu < 0.002 and frames == 0)
 else:
     row("paused video player, idle", "not measured (no ffmpeg or libmpv)", "none", False)
+
+rounds = [json.loads(line) for line in (folder / "session.jsonl").read_text().splitlines() if line.strip()]
+if len(rounds) >= 2:
+    first_peak, last_peak = rounds[0]["peak_mib"], rounds[-1]["peak_mib"]
+    growth = last_peak / first_peak
+    resident = "/".join(f"{r['rss_mib']:.0f}" for r in rounds)
+    row("long session memory (home, three 40-page chapters, an article, a video, 8 wallpapers; headless)",
+        f"peak {first_peak:.0f} MiB after the 1st round, {last_peak:.0f} after the {len(rounds)}th: {growth:.2f}x "
+        f"(RSS after each round: {resident} MiB)",
+        "peak after the 5th round <= 1.05x after the 1st; peak <= 150 MiB",
+        len(rounds) == 5 and growth <= 1.05 and last_peak <= 150)
+else:
+    row("long session memory", f"the road did not run ({len(rounds)} rounds)",
+        "peak after the 5th round <= 1.05x after the 1st; peak <= 150 MiB", False)
+
+startup = json.loads((folder / "startup.json").read_text() or "{}")
+launches = sorted(startup.get("runs_ms", []))
+if launches:
+    median = statistics.median(launches)
+    row("start-up, exec to the first frame in the window (a later launch, under xvfb-run)",
+        f"median {median:.0f} ms over {len(launches)} launches ({launches[0]:.0f} to {launches[-1]:.0f} ms)"
+        + (f"; {startup['failed']} showed no frame" if startup.get("failed") else ""),
+        "<= 300 ms", median <= 300 and not startup.get("failed"))
+else:
+    row("start-up, exec to the first frame in the window", "no frame shown (no display, or the app failed)",
+        "<= 300 ms", False)
