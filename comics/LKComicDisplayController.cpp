@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -191,11 +192,15 @@ void LKComicDisplayController::getChapterData()
         foundation::fillTemplate(kChapterURLTemplate, {{"ComicId", m_detailComicModel->comic_id().value_or("")},
                                                        {"ChapterNumber", chapter->number().value_or("")}}));
     std::weak_ptr<LKComicDisplayController> weak = sharedAs<LKComicDisplayController>();
+    auto answered = std::make_shared<bool>(false);
     LKHttpRequest::getDataWithURL(
         url, nullptr,
-        [weak](const nlohmann::json& responseObject) {
+        [weak, answered](const nlohmann::json& responseObject) {
             auto self = weak.lock();
             if (!self) return;
+            // The network's answer after the copy's: the same pages leave the strip and the
+            // reader's place in it as they are.
+            if (std::exchange(*answered, true) && self->showsPagesOf(responseObject)) return;
             self->m_itemArrM.clear();
             self->m_tableViewRowHeightDict.clear();
             LKImageURLCache::standardURLCache()->decodedPages().removeAll();
@@ -219,6 +224,13 @@ void LKComicDisplayController::getChapterData()
 void LKComicDisplayController::handelNetWorkResponseWithResponseObject(const nlohmann::json& responseObject)
 {
     m_itemArrM = LKComicItemModel::listFromJSON(responseObject);
+}
+
+bool LKComicDisplayController::showsPagesOf(const nlohmann::json& responseObject) const
+{
+    auto items = LKComicItemModel::listFromJSON(responseObject);
+    return std::equal(items.begin(), items.end(), m_itemArrM.begin(), m_itemArrM.end(),
+                      [](const auto& a, const auto& b) { return a->icon() == b->icon(); });
 }
 
 void LKComicDisplayController::tableViewReloadDataDispatchAsync() { tableView()->reloadData(); }

@@ -124,6 +124,8 @@ public:
     void decodePagesAroundViewport();
 
 private:
+    // Whether the strip already shows the pages the answer lists, in the same order.
+    bool showsPagesOf(const nlohmann::json& responseObject) const;
     // The chapter at `order`, when the record can open it: a name, a comic id and an order
     // from 1 to the number of chapters.
     std::shared_ptr<LKChapterModel> openChapter() const;

@@ -74,11 +74,12 @@ void LKComicListController::getComicListData()
 {
     std::string url = comicListPageUrl();
     std::weak_ptr<LKComicListController> weak = sharedAs<LKComicListController>();
+    auto slot = std::make_shared<LKPageSlot>();
     LKHttpRequest::getDataWithURL(
         url, nullptr,
-        [weak](const nlohmann::json& responseObject) {
+        [weak, slot](const nlohmann::json& responseObject) {
             if (auto self = weak.lock()) {
-                self->handleSuccess(responseObject);
+                self->handleSuccess(responseObject, *slot);
             } else {
                 kit::ProgressHUD::shared()->dismiss();
             }
@@ -93,13 +94,15 @@ void LKComicListController::getComicListData()
         });
 }
 
-void LKComicListController::handleSuccess(const nlohmann::json& responseObject)
+void LKComicListController::handleSuccess(const nlohmann::json& responseObject, LKPageSlot& slot)
 {
+    // An answer served again for the same request stands in for the rows its first answer added.
+    slot.remove(m_comicListArrM);
     std::vector<std::shared_ptr<LKComicModel>> page;
     for (auto& model : LKComicModel::listFromJSON(responseObject)) {
         if (!isListed(model->name())) page.push_back(std::move(model));
     }
-    m_comicListArrM.insert(m_comicListArrM.end(), page.begin(), page.end());
+    slot.place(m_comicListArrM, std::move(page), true);
     LKPagedList::finishPage(*this, tableView().get(), &LKComicListController::stopRefresh,
                             &LKComicListController::tableViewReloadDataDispatchAsync,
                             &LKComicListController::setTableViewRefresh);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LKComicModel.h"
+#include "frame/LKPageSlot.h"
 #include "frame/LKViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -75,7 +76,7 @@ public:
     static double rowHeightForScreenWidth(double width) { return width * kRowHeightPerScreenWidth; }
 
 private:
-    void handleSuccess(const nlohmann::json& responseObject);
+    void handleSuccess(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure(const std::string& reason);
     std::shared_ptr<LKComicModel> modelAt(int row) const;
     bool isListed(const std::optional<std::string>& name) const;

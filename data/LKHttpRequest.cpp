@@ -17,10 +17,23 @@
 
 namespace fs = std::filesystem;
 
+// One call of a screen, from the moment it is made until the network has answered it.
+struct LKHttpRequest::Call {
+    std::string url;
+    nlohmann::json parameter;
+    Success success;
+    Fail fail;
+    Repeat repeat = Repeat::UntilNetworkAnswers;
+    bool served = false;   // its first status report came
+    bool answered = false; // success ran, from the copy or the network
+    bool fetching = false; // a GET of it is on its way
+};
+
 namespace {
 
-// The request layer's share of the environment: the session every GET goes through, and the
-// list the Part keeps of requests.
+// The request layer's share of the environment: the session every GET goes through, the call
+// that a change of the network serves again, and the process-wide list of requests that the
+// layer offers and nothing uses.
 struct RequestSession {
     net::HttpClient client{[] {
         net::HttpClientOptions options;
@@ -31,6 +44,7 @@ struct RequestSession {
         return options;
     }()};
     std::vector<nlohmann::json> requests;
+    std::shared_ptr<LKHttpRequest::Call> again;
 };
 
 RequestSession& requestSession()
@@ -40,35 +54,75 @@ RequestSession& requestSession()
 
 } // namespace
 
-void LKHttpRequest::getDataWithURL(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail)
+void LKHttpRequest::getDataWithURL(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail,
+                                   Repeat repeat)
 {
+    auto call = std::make_shared<Call>(Call{url, parameter, std::move(success), std::move(fail), repeat});
+    if (repeat == Repeat::UntilNetworkAnswers) requestSession().again = call;
+    // The monitor has one handler: its report after this start goes to this call, and so do
+    // later changes, which this call hands on to the call that is to be served again.
     auto& monitor = net::ReachabilityMonitor::shared();
-    monitor.setStatusChangeHandler([url, parameter, success = std::move(success), fail = std::move(fail)](
-                                       net::ReachabilityStatus status) { serve(url, parameter, success, fail, status); });
+    monitor.setStatusChangeHandler([call](net::ReachabilityStatus status) { serveFirst(call, status); });
     monitor.startMonitoring();
 }
 
-void LKHttpRequest::serve(const std::string& url, const nlohmann::json& parameter, const Success& success,
-                          const Fail& fail, net::ReachabilityStatus status)
+void LKHttpRequest::serveFirst(const std::shared_ptr<Call>& call, net::ReachabilityStatus status)
 {
+    if (!call->served) return serve(call, status);
+    if (auto again = requestSession().again) serveAgain(again, status);
+}
+
+void LKHttpRequest::serveAgain(const std::shared_ptr<Call>& call, net::ReachabilityStatus status)
+{
+    // A GET on its way answers for this change too; offline, the copy already shown is all
+    // there is to show.
+    if (call->fetching) return;
+    if (status == net::ReachabilityStatus::NotReachable && call->answered) return;
+    serve(call, status);
+}
+
+void LKHttpRequest::serve(const std::shared_ptr<Call>& call, net::ReachabilityStatus status)
+{
+    call->served = true;
     switch (status) {
     case net::ReachabilityStatus::Unknown:
         showNetWorkWithStatus(kUnknownNetworkMessage);
         break;
     case net::ReachabilityStatus::NotReachable: {
-        nlohmann::json cached = getCacheDataWithUrl(url);
+        nlohmann::json cached = getCacheDataWithUrl(call->url);
         if (cached.is_null()) {
             showNetWorkWithStatus(kNoNetworkMessage);
-        } else if (success) {
-            success(cached);
+        } else {
+            call->answered = true;
+            if (call->success) call->success(cached);
         }
         break;
     }
     case net::ReachabilityStatus::ReachableViaWWAN:
     case net::ReachabilityStatus::ReachableViaWiFi:
-        getData(url, parameter, success, fail);
+        fetch(call);
         break;
     }
+}
+
+void LKHttpRequest::fetch(const std::shared_ptr<Call>& call)
+{
+    call->fetching = true;
+    auto onSuccess = [call](const nlohmann::json& value) {
+        call->fetching = false;
+        call->answered = true;
+        // Answered from the network: never served again, and what its callbacks hold goes.
+        auto& again = requestSession().again;
+        if (again == call) again.reset();
+        Success success = std::move(call->success);
+        call->fail = nullptr;
+        if (success) success(value);
+    };
+    auto onFailure = [call](const net::HttpError& error) {
+        call->fetching = false;
+        if (call->fail) call->fail(error);
+    };
+    getData(call->url, call->parameter, std::move(onSuccess), std::move(onFailure));
 }
 
 void LKHttpRequest::getData(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,14 +17,22 @@
 // The one way screens fetch data from the content server. A call first asks the reachability
 // monitor for the network status; online it GETs the URL, offline it serves the copy of the JSON
 // that the last successful GET of the same URL left in the JSON response cache, and otherwise it
-// shows a short status message. The monitor keeps the most recent call as its handler, so that
-// call is served again whenever the status changes later (it may see success more than once).
-// Class operations only; everything runs on the main thread.
+// shows a short status message. The most recent call is served again when the status changes
+// later, until the network has answered it: a screen shown from the copy, or one that saw the
+// offline message, fills from the network when it returns, and a call the network answered is
+// never served again. Its success may therefore run twice: once from the copy, once from the
+// network. Class operations only; everything runs on the main thread.
 class LKHttpRequest {
 public:
     // The parsed top-level value: an object or an array, or null for a body without content.
     using Success = std::function<void(const nlohmann::json& responseObject)>;
     using Fail = std::function<void(const net::HttpError& error)>;
+    // Whether later changes of the network status may serve a call again. A call whose answer
+    // does something once (opens a screen) is served once only, and the call before it stays
+    // the one to be filled when the network returns.
+    enum class Repeat { UntilNetworkAnswers, Never };
+    // One call of a screen and how far it has been served (defined with the layer's code).
+    struct Call;
 
     static constexpr const char* kDataCacheFolder = "LumekoDataCache";
     static constexpr const char* kNoNetworkMessage = "无网络连接，请检查网络";
@@ -41,7 +50,8 @@ public:
     LKHttpRequest() = delete;
 
     // `parameter`: an object of query values, or null (what every screen passes).
-    static void getDataWithURL(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail);
+    static void getDataWithURL(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail,
+                               Repeat repeat = Repeat::UntilNetworkAnswers);
     // The GET through the shared session manager; on success the cache write is queued on the
     // global queue first and success runs at once, without waiting for it.
     static void getData(const std::string& url, const nlohmann::json& parameter, Success success, Fail fail);
@@ -61,8 +71,10 @@ public:
     static std::vector<nlohmann::json>& shareRequestArray();
 
 private:
-    static void serve(const std::string& url, const nlohmann::json& parameter, const Success& success,
-                      const Fail& fail, net::ReachabilityStatus status);
+    static void serveFirst(const std::shared_ptr<Call>& call, net::ReachabilityStatus status);
+    static void serveAgain(const std::shared_ptr<Call>& call, net::ReachabilityStatus status);
+    static void serve(const std::shared_ptr<Call>& call, net::ReachabilityStatus status);
+    static void fetch(const std::shared_ptr<Call>& call);
     static net::HttpClient::Parameters parametersFrom(const nlohmann::json& parameter);
     // The text of a cache file for a value, or nothing when it is too large to keep.
     static std::optional<std::string> cacheText(const nlohmann::json& value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LKPageSlot.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/Refresh.h"
 #include "platform/ui/ScrollView.h"
@@ -59,17 +60,16 @@ public:
     static bool needsPaging(const ui::ScrollView* list) { return list && !kit::Refresh::hasHeader(*list); }
 
     // An answered page joins the rows while the load-more footer runs, else replaces them (the
-    // first load or a pull-down).
+    // first load or a pull-down); an answer served again replaces what its request put in.
     template <class T>
     static void takePage(std::vector<std::shared_ptr<T>>& rows, std::vector<std::shared_ptr<T>> page,
-                         const ui::ScrollView* list)
+                         const ui::ScrollView* list, LKPageSlot& slot)
     {
-        if (list && kit::Refresh::isFooterRefreshing(*list)) {
-            rows.insert(rows.end(), page.begin(), page.end());
-        } else {
-            rows = std::move(page);
-        }
+        slot.place(rows, std::move(page), isLoadingMore(list));
     }
+
+    // Whether the load-more footer runs: an answer now is the next page.
+    static bool isLoadingMore(const ui::ScrollView* list) { return list && kit::Refresh::isFooterRefreshing(*list); }
 
     // After an answer: ends the footer's refreshing, then the header's, each only when it runs.
     static void stopRefresh(ui::ScrollView* list);

@@ -75,21 +75,21 @@ void LKComicPicViewController::getPicData()
         foundation::fillTemplate(kWallpaperTemplate, {{kPageNumberWord, std::to_string(m_pageNumber)}}));
     // The screen lives until its request has answered.
     auto self = sharedAs<LKComicPicViewController>();
+    auto slot = std::make_shared<LKPageSlot>();
     LKHttpRequest::getDataWithURL(
-        url, nullptr, [self](const nlohmann::json& responseObject) { self->handleSuccess(responseObject); },
+        url, nullptr, [self, slot](const nlohmann::json& responseObject) { self->handleSuccess(responseObject, *slot); },
         [self](const net::HttpError& error) { self->handleFailure(error.description()); });
 }
 
-void LKComicPicViewController::handleSuccess(const nlohmann::json& responseObject)
+void LKComicPicViewController::handleSuccess(const nlohmann::json& responseObject, LKPageSlot& slot)
 {
-    PicList page = LKComicPicModel::listFromJSON(responseObject);
     auto grid = collectionView();
-    if (grid && kit::Refresh::isFooterRefreshing(*grid)) {
-        picArrM()->insert(m_picArrM->end(), page.begin(), page.end());
-    } else {
-        // A new list object: a browser opened on the old one keeps what it shows.
-        m_picArrM = std::make_shared<PicList>(std::move(page));
-    }
+    bool loadingMore = LKPagedList::isLoadingMore(grid.get());
+    // A next page joins the list in place; anything else makes a new list object, so a browser
+    // opened on the old one keeps what it shows.
+    auto list = loadingMore && !slot.isPlaced() ? picArrM() : std::make_shared<PicList>(*picArrM());
+    slot.place(*list, LKComicPicModel::listFromJSON(responseObject), loadingMore);
+    m_picArrM = list;
     LKPagedList::finishPage(*this, grid.get(), &LKComicPicViewController::stopRefresh,
                             &LKComicPicViewController::collectionViewReloadDataDispatchAsync,
                             &LKComicPicViewController::setCollectionViewRefresh);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LKPageSlot.h"
 #include "frame/LKViewController.h"
 #include "news/LKComicPicModel.h"
 #include "platform/ui/CollectionView.h"
@@ -65,7 +66,7 @@ public:
     std::optional<double> minimumInteritemSpacingForSectionAtIndex(ui::CollectionView& view, int section) override;
 
 private:
-    void handleSuccess(const nlohmann::json& responseObject);
+    void handleSuccess(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure(const std::string& reason);
     // The record at a grid index, or null when the index is outside the current list: the
     // list changes at once while the grid's reload comes later.

@@ -73,20 +73,21 @@ void LKComicVideoViewController::getComicVideoData()
     std::string url = LKServerAddress::urlWithPath(
         kSeriesPath + videoListImei() + foundation::fillTemplate(kSeriesQuery, {{"PageNumber", std::to_string(m_pageNumber)}}));
     std::weak_ptr<LKComicVideoViewController> weak = sharedAs<LKComicVideoViewController>();
+    auto slot = std::make_shared<LKPageSlot>();
     LKHttpRequest::getDataWithURL(
         url, nullptr,
-        [weak](const nlohmann::json& responseObject) {
-            if (auto self = weak.lock()) self->handleSeries(responseObject);
+        [weak, slot](const nlohmann::json& responseObject) {
+            if (auto self = weak.lock()) self->handleSeries(responseObject, *slot);
         },
         [weak](const net::HttpError& error) {
             if (auto self = weak.lock()) self->handleFailure(error.description());
         });
 }
 
-void LKComicVideoViewController::handleSeries(const nlohmann::json& responseObject)
+void LKComicVideoViewController::handleSeries(const nlohmann::json& responseObject, LKPageSlot& slot)
 {
     auto grid = collectionView();
-    LKPagedList::takePage(m_comicVideoArrM, LKComicVideoModel::listFromJSON(responseObject), grid.get());
+    LKPagedList::takePage(m_comicVideoArrM, LKComicVideoModel::listFromJSON(responseObject), grid.get(), slot);
     LKPagedList::finishPage(*this, grid.get(), &LKComicVideoViewController::stopRefresh,
                             &LKComicVideoViewController::collectionViewReloadDataDispatchAsync,
                             &LKComicVideoViewController::setCollectionViewRefresh);
@@ -148,12 +149,13 @@ void LKComicVideoViewController::didSelectItemAtIndexPath(ui::CollectionView& co
     auto series = LKVideoRows::at(m_comicVideoArrM, indexPath.item());
     if (!series) return;
     std::weak_ptr<LKComicVideoViewController> weak = sharedAs<LKComicVideoViewController>();
+    // The player opens for this tap only: a later change of the network never opens another.
     LKHttpRequest::getDataWithURL(
         episodesURL(*series), nullptr,
         [weak](const nlohmann::json& responseObject) {
             if (auto self = weak.lock()) self->pushPlayer(responseObject);
         },
-        [](const net::HttpError&) {});
+        [](const net::HttpError&) {}, LKHttpRequest::Repeat::Never);
 }
 
 void LKComicVideoViewController::pushPlayer(const nlohmann::json& responseObject)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LKPageSlot.h"
 #include "frame/LKViewController.h"
 #include "news/LKComicVideoModel.h"
 #include "platform/ui/CollectionView.h"
@@ -64,7 +65,7 @@ public:
     static std::string episodesURL(const LKComicVideoModel& series);
 
 private:
-    void handleSeries(const nlohmann::json& responseObject);
+    void handleSeries(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure(const std::string& reason);
     void pushPlayer(const nlohmann::json& responseObject);
 

@@ -45,10 +45,11 @@ void LKGameVideoPlayerController::getGameVideoInfo()
         kRelatedPath + foundation::Settings::shared().value(LKNewsSettingKeys::kVideoInfoImei) +
         foundation::fillTemplate(kRelatedQuery, {{"PageNumber", std::to_string(m_pageNumber)}, {"GameVideoId", id}}));
     std::weak_ptr<LKGameVideoPlayerController> weak = sharedAs<LKGameVideoPlayerController>();
+    auto slot = std::make_shared<LKPageSlot>();
     LKHttpRequest::getDataWithURL(
         url, nullptr,
-        [weak](const nlohmann::json& responseObject) {
-            if (auto self = weak.lock()) self->handleRelated(responseObject);
+        [weak, slot](const nlohmann::json& responseObject) {
+            if (auto self = weak.lock()) self->handleRelated(responseObject, *slot);
         },
         [weak](const net::HttpError&) {
             // A failed page leaves the list and the footer's state as they are; only a running
@@ -57,7 +58,7 @@ void LKGameVideoPlayerController::getGameVideoInfo()
         });
 }
 
-void LKGameVideoPlayerController::handleRelated(const nlohmann::json& responseObject)
+void LKGameVideoPlayerController::handleRelated(const nlohmann::json& responseObject, LKPageSlot& slot)
 {
     std::vector<std::shared_ptr<LKGameVideoModel>> page;
     if (responseObject.is_object()) {
@@ -65,7 +66,7 @@ void LKGameVideoPlayerController::handleRelated(const nlohmann::json& responseOb
         if (chapter != responseObject.end() && chapter->is_array()) page = LKGameVideoModel::listFromJSON(*chapter);
     }
     auto table = tableView();
-    LKPagedList::takePage(m_videoListArrM, std::move(page), table.get());
+    LKPagedList::takePage(m_videoListArrM, std::move(page), table.get(), slot);
     stopRefresh();
     tableViewReloadDataDispatchAsync();
     if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LKPageSlot.h"
 #include "news/LKGameVideoModel.h"
 #include "news/LKVideoPlayerScreen.h"
 
@@ -48,7 +49,7 @@ protected:
     int rowCount() const override { return static_cast<int>(m_videoListArrM.size()); }
 
 private:
-    void handleRelated(const nlohmann::json& responseObject);
+    void handleRelated(const nlohmann::json& responseObject, LKPageSlot& slot);
     static std::optional<Video> videoOf(const std::shared_ptr<LKGameVideoModel>& model);
 
     std::shared_ptr<LKGameVideoModel> m_gameVideoModel;

@@ -70,15 +70,16 @@ void LKGameVideoViewController::getGameVideoListData()
         foundation::fillTemplate(kRankingQuery, {{"PageNumber", std::to_string(m_pageNumber)}}));
     // The answer is applied even when the page is gone by then: the request holds it.
     auto self = sharedAs<LKGameVideoViewController>();
+    auto slot = std::make_shared<LKPageSlot>();
     LKHttpRequest::getDataWithURL(
-        url, nullptr, [self](const nlohmann::json& responseObject) { self->handleRanking(responseObject); },
+        url, nullptr, [self, slot](const nlohmann::json& responseObject) { self->handleRanking(responseObject, *slot); },
         [self](const net::HttpError&) { self->handleFailure(); });
 }
 
-void LKGameVideoViewController::handleRanking(const nlohmann::json& responseObject)
+void LKGameVideoViewController::handleRanking(const nlohmann::json& responseObject, LKPageSlot& slot)
 {
     auto table = tableView();
-    LKPagedList::takePage(m_gameVideoList, LKGameVideoModel::listFromJSON(responseObject), table.get());
+    LKPagedList::takePage(m_gameVideoList, LKGameVideoModel::listFromJSON(responseObject), table.get(), slot);
     LKPagedList::finishPage(*this, table.get(), &LKGameVideoViewController::stopRefresh,
                             &LKGameVideoViewController::tableViewReloadDataDispatchAsync,
                             &LKGameVideoViewController::setTableViewRefresh);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LKPageSlot.h"
 #include "frame/LKViewController.h"
 #include "news/LKGameVideoModel.h"
 #include "platform/ui/TableView.h"
@@ -50,7 +51,7 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    void handleRanking(const nlohmann::json& responseObject);
+    void handleRanking(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure();
 
     std::weak_ptr<ui::TableView> m_tableView;

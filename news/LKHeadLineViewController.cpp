@@ -85,8 +85,10 @@ void LKHeadLineViewController::getHeadLineNetWorkData()
         foundation::fillTemplate(kHeadLineTemplate, {{kPageNumberWord, std::to_string(m_pageNumber)}}));
     // Both answers hold the screen, so it lives until its request has answered.
     auto self = sharedAs<LKHeadLineViewController>();
+    auto answer = std::make_shared<PageAnswer>();
     LKHttpRequest::getDataWithURL(
-        url, nullptr, [self](const nlohmann::json& responseObject) { self->handleSuccess(responseObject); },
+        url, nullptr,
+        [self, answer](const nlohmann::json& responseObject) { self->handleSuccess(responseObject, *answer); },
         [self](const net::HttpError& error) { self->handleFailure(error.description()); });
 }
 
@@ -96,14 +98,16 @@ const std::shared_ptr<LKHeadLineViewController::BannerList>& LKHeadLineViewContr
     return m_headLineBannerArrM;
 }
 
-void LKHeadLineViewController::handleSuccess(const nlohmann::json& responseObject)
+void LKHeadLineViewController::handleSuccess(const nlohmann::json& responseObject, PageAnswer& answer)
 {
     stopRefresh();
-    if (!headLineBannerArrM()->empty()) {
-        auto page = recordsOf(responseObject, 0, responseObject.is_array() ? responseObject.size() : 0);
-        m_headLineDataSourceArrM.insert(m_headLineDataSourceArrM.end(), page.begin(), page.end());
+    // An answer served again for the same request is the same kind of page as its first.
+    if (!answer.rows.isPlaced()) answer.firstPage = headLineBannerArrM()->empty();
+    if (answer.firstPage) {
+        showFirstPage(responseObject, answer.rows);
     } else {
-        showFirstPage(responseObject);
+        auto page = recordsOf(responseObject, 0, responseObject.is_array() ? responseObject.size() : 0);
+        answer.rows.place(m_headLineDataSourceArrM, std::move(page), true);
     }
     if (auto table = tableView()) table->addSubview(banner());
     kit::ProgressHUD::shared()->dismiss();
@@ -112,13 +116,13 @@ void LKHeadLineViewController::handleSuccess(const nlohmann::json& responseObjec
     if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
 }
 
-void LKHeadLineViewController::showFirstPage(const nlohmann::json& elements)
+void LKHeadLineViewController::showFirstPage(const nlohmann::json& elements, LKPageSlot& rows)
 {
-    auto bannerRecords = recordsOf(elements, 0, kBannerCount);
-    auto& bannerList = *headLineBannerArrM();
-    bannerList.insert(bannerList.end(), bannerRecords.begin(), bannerRecords.end());
+    // The banner keeps its list object, which it shares with this screen.
+    *headLineBannerArrM() = recordsOf(elements, 0, kBannerCount);
     banner()->setBannerArrM(headLineBannerArrM());
-    m_headLineDataSourceArrM = recordsOf(elements, kBannerCount, elements.is_array() ? elements.size() : 0);
+    rows.place(m_headLineDataSourceArrM, recordsOf(elements, kBannerCount, elements.is_array() ? elements.size() : 0),
+               false);
 }
 
 void LKHeadLineViewController::handleFailure(const std::string& reason)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LKPageSlot.h"
 #include "frame/LKViewController.h"
 #include "news/LKHeadLineBanner.h"
 #include "news/LKHeadLineModel.h"
@@ -61,9 +62,16 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    void handleSuccess(const nlohmann::json& responseObject);
+    // What one page request's answers did: where its rows went, and whether it was a first page
+    // (the banner's records and the rows after them).
+    struct PageAnswer {
+        LKPageSlot rows;
+        bool firstPage = false;
+    };
+
+    void handleSuccess(const nlohmann::json& responseObject, PageAnswer& answer);
     void handleFailure(const std::string& reason);
-    void showFirstPage(const nlohmann::json& elements);
+    void showFirstPage(const nlohmann::json& elements, LKPageSlot& rows);
     void openArticle(const std::shared_ptr<LKHeadLineModel>& model);
     std::shared_ptr<LKHeadLineModel> rowAt(int row) const;
 

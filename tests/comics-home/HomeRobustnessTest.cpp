@@ -67,6 +67,15 @@ TEST_F(HomeRobustnessTest, OfflineTheHomePageComesFromTheJsonCache)
     EXPECT_EQ(shownNames(), online);
     EXPECT_EQ(content().banner()->bannerArrM()->size(), server.catalogue().banners().size());
     EXPECT_FALSE(kit::ProgressHUD::shared()->isVisible());
+
+    // The network returns: the page shown from the copy fills from the server, embedded once.
+    auto copy = content().HomePageModel();
+    net::ReachabilityMonitor::shared().forceStatus(std::nullopt);
+    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return content().HomePageModel() != copy; },
+                                                     hometest::kIoTimeout));
+    EXPECT_EQ(server.requestCount(kHomePath), requests + 1);
+    EXPECT_EQ(root->childViewControllers().size(), 1u);
+    EXPECT_EQ(std::count(root->view()->subviews().begin(), root->view()->subviews().end(), content().view()), 1);
 }
 
 TEST_F(HomeRobustnessTest, OfflineWithoutACopyTheTabStaysEmptyWithTheOfflineMessage)

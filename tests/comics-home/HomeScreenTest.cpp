@@ -40,15 +40,13 @@ TEST_F(HomeScreenTest, UntilTheAnswerTheTabShowsOnlyTheSpinnerThenEmbedsTheConte
     EXPECT_EQ(content().view()->frame(), root->view()->bounds());
     EXPECT_EQ(root->view()->subviews().back(), content().view()) << "on top of the root's own views";
 
-    // A network change serves the home page again: new record, no second embedding.
+    // The network answered the home page: a network change does not ask for it again.
     auto first = content().HomePageModel();
     int before = server.requestCount("/api/mh/getCartoonHomePage.php");
     net::ReachabilityMonitor::shared().forceStatus(net::ReachabilityStatus::ReachableViaWWAN);
-    ASSERT_TRUE(foundation::RunLoop::main().runUntil([&] { return content().HomePageModel() != first; },
-                                                     hometest::kIoTimeout));
-    EXPECT_EQ(server.requestCount("/api/mh/getCartoonHomePage.php"), before + 1);
-    EXPECT_EQ(root->childViewControllers().size(), 1u);
-    EXPECT_EQ(std::count(root->view()->subviews().begin(), root->view()->subviews().end(), content().view()), 1);
+    settle();
+    EXPECT_EQ(content().HomePageModel(), first);
+    EXPECT_EQ(server.requestCount("/api/mh/getCartoonHomePage.php"), before);
 }
 
 TEST_F(HomeScreenFilledTest, FillsItsFourSectionsFromTheAnswer)

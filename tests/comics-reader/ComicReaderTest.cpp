@@ -469,6 +469,33 @@ TEST_F(ComicReaderTest, OfflineTheChapterAndItsPagesComeFromTheCaches)
     EXPECT_EQ(offline->tableViewRowHeightDict().size(), chapter(1).pages.size());
 }
 
+TEST_F(ComicReaderTest, TheNetworkReturningLeavesTheReadersPlaceInAChapterShownFromTheCopy)
+{
+    auto online = openAndLoad(1);
+    navigation->popViewController(false);
+    settle();
+    online.reset();
+
+    net::ReachabilityMonitor::shared().forceStatus(net::ReachabilityStatus::NotReachable);
+    auto reader = openAndLoad(1);
+    ASSERT_EQ(reader->itemArrM().size(), chapter(1).pages.size());
+    finger().drag({187, 550}, {187, 250}, 0.3, 10, 0.3);
+    advance(0.5);
+    settle();
+    double place = reader->tableView()->contentOffset().y;
+    ASSERT_GT(place, 0);
+    auto firstPage = reader->itemArrM().front();
+    int chapters = server.requestCount(kChapter);
+
+    net::ReachabilityMonitor::shared().forceStatus(std::nullopt);
+    settle();
+    advance(1.0);
+    settle();
+    EXPECT_EQ(server.requestCount(kChapter), chapters + 1) << "the chapter is asked of the network";
+    EXPECT_EQ(reader->itemArrM().front(), firstPage);
+    EXPECT_EQ(reader->tableView()->contentOffset().y, place);
+}
+
 TEST_F(ComicReaderTest, CachedPagesShowThePlaceholderAtTheirFinalHeightThenFillInDecodedOnceOffTheMainThread)
 {
     auto first = openAndLoad(1);

@@ -127,9 +127,8 @@ TEST_F(LKHttpRequestTest, OfflineServesTheCachedCopyWithoutAGet)
 {
     auto online = request(kList);
     waitFor(online);
-    setNetwork(Status::NotReachable); // also serves the most recent call again, from the copy
-    ASSERT_EQ(online->successes.size(), 2u);
-    EXPECT_EQ(online->successes[1], online->successes[0]);
+    setNetwork(Status::NotReachable);
+    EXPECT_EQ(online->successes.size(), 1u) << "a call answered from the network is not served again";
 
     auto offline = request(kList);
     foundation::RunLoop::main().runPending();
@@ -163,14 +162,14 @@ TEST_F(LKHttpRequestTest, UnknownNetworkShowsItsMessageAndCallsNothing)
 {
     auto fetched = request(kHome);
     waitFor(fetched);
-    setNetwork(Status::Unknown); // re-serves the most recent call: message only
+    setNetwork(Status::Unknown); // the answered call is not served again: no message for it
     auto call = request(kHome);
     foundation::RunLoop::main().runPending();
     EXPECT_EQ(call->outcomes(), 0);
     EXPECT_EQ(fetched->outcomes(), 1);
-    EXPECT_EQ(m_presenter->events(), (Strings{kUnknown, kUnknown}));
+    EXPECT_EQ(m_presenter->events(), (Strings{kUnknown}));
     foundation::RunLoop::main().advance(2.0);
-    EXPECT_EQ(m_presenter->events(), (Strings{kUnknown, kUnknown, "dismiss", "dismiss"}));
+    EXPECT_EQ(m_presenter->events(), (Strings{kUnknown, "dismiss"}));
     EXPECT_EQ(m_server.requestCount(kHome), 1);
 }
 
@@ -258,24 +257,125 @@ TEST_F(LKHttpRequestTest, ARedirectedAnswerIsCachedUnderTheUrlTheScreenPassed)
 
 TEST_F(LKHttpRequestTest, TwoQuickCallsAreServedOnceEachThenOnlyTheSecondAgain)
 {
+    setNetwork(Status::NotReachable);
+    std::ofstream(cacheFile(kHome)) << R"({"copy":"home"})";
+    std::ofstream(cacheFile(kList)) << R"({"copy":"list"})";
     auto first = request(kHome);
     auto second = request(kList);
-    waitFor(first);
-    waitFor(second);
-    EXPECT_EQ(first->successes.size(), 1u);
-    EXPECT_EQ(second->successes.size(), 1u);
+    foundation::RunLoop::main().runPending();
+    ASSERT_EQ(first->successes.size(), 1u);
+    ASSERT_EQ(second->successes.size(), 1u);
+    EXPECT_EQ(first->successes[0]["copy"], "home");
+    EXPECT_EQ(second->successes[0]["copy"], "list");
 
+    setNetwork(std::nullopt); // back online: only the second call's GET runs
+    waitFor(second, 2);
+    EXPECT_EQ(first->successes.size(), 1u);
+    ASSERT_EQ(second->successes.size(), 2u);
+    EXPECT_TRUE(second->successes[1].is_array()) << "the list from the server, not the copy";
+    EXPECT_EQ(m_server.requestCount(kHome), 0);
+    EXPECT_EQ(m_server.requestCount(kList), 1);
+}
+
+// A call is served by the first status report after it was made; later changes of the network
+// serve the most recent call again until the network has answered it, and then never again.
+TEST_F(LKHttpRequestTest, ACallIsServedAgainOnlyUntilTheNetworkHasAnsweredIt)
+{
+    using Changes = std::vector<std::optional<Status>>;
+    const std::optional<Status> online = std::nullopt; // the loopback server counts as Wi-Fi
+    struct Case {
+        const char* name;
+        std::optional<Status> madeWhile;
+        bool copy;       // a copy of an earlier answer is on the device
+        bool failingGet; // the call's first GET fails
+        Changes changes;
+        int successes;
+        int failures;
+        int gets;
+        Strings messages;
+    };
+    const std::vector<Case> cases = {
+        {"answered online, then any change", online, false, false,
+         {Status::NotReachable, Status::Unknown, Status::ReachableViaWWAN, online}, 1, 0, 1, {}},
+        {"shown from the copy, filled when the network returns, then left alone", Status::NotReachable, true,
+         false, {online, Status::NotReachable, Status::ReachableViaWWAN}, 2, 0, 1, {}},
+        {"the copy once while offline, however the status flips", Status::NotReachable, true, false,
+         {Status::Unknown, Status::NotReachable}, 1, 0, 0, {kUnknown}},
+        {"the offline message, then the network", Status::NotReachable, false, false,
+         {Status::Unknown, online, Status::NotReachable}, 1, 0, 1, {kNoNetwork, kUnknown}},
+        {"a failed GET, then the message, then the network", online, false, true,
+         {Status::NotReachable, Status::ReachableViaWWAN, Status::NotReachable}, 1, 1, 2, {kNoNetwork}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto presenter = std::make_shared<testdatanet::RecordingPresenter>();
+        kit::StatusPresenter::setShared(presenter);
+        std::filesystem::remove(cacheFile(kList));
+        if (c.copy) std::ofstream(cacheFile(kList)) << R"({"copy":true})";
+        if (c.failingGet) m_server.setFault(kList, contentserver::Fault{.status = 500});
+        int getsBefore = m_server.requestCount(kList);
+        setNetwork(c.madeWhile);
+
+        auto call = request(kList);
+        foundation::RunLoop::main().runPending();
+        ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+            [&] { return LKHttpRequest::shareDefault().pendingCount() == 0; }, kIoTimeout));
+        foundation::RunLoop::main().runPending();
+        m_server.clearFaults();
+        for (const auto& status : c.changes) {
+            setNetwork(status);
+            ASSERT_TRUE(foundation::RunLoop::main().runUntil(
+                [&] { return LKHttpRequest::shareDefault().pendingCount() == 0; }, kIoTimeout));
+            foundation::RunLoop::main().runPending();
+            foundation::GlobalQueue::shared().waitIdle();
+        }
+        EXPECT_EQ(call->successes.size(), static_cast<std::size_t>(c.successes));
+        EXPECT_EQ(call->failures.size(), static_cast<std::size_t>(c.failures));
+        EXPECT_EQ(m_server.requestCount(kList) - getsBefore, c.gets);
+        if (c.gets > c.failures && !call->successes.empty()) {
+            EXPECT_TRUE(call->successes.back().is_array()) << "the last answer is the server's list";
+        }
+        Strings messages;
+        for (const auto& event : presenter->events()) {
+            if (event != "dismiss") messages.push_back(event);
+        }
+        EXPECT_EQ(messages, c.messages);
+        foundation::RunLoop::main().advance(LKHttpRequest::kStatusMessageSeconds);
+    }
+}
+
+TEST_F(LKHttpRequestTest, ACallServedOnceLeavesTheCallBeforeItToBeFilled)
+{
     setNetwork(Status::NotReachable);
-    EXPECT_EQ(first->successes.size(), 1u);
-    ASSERT_EQ(second->successes.size(), 2u); // from the copy
-    EXPECT_EQ(second->successes[1], second->successes[0]);
+    std::ofstream(cacheFile(kList)) << R"({"copy":"list"})";
+    std::ofstream(cacheFile(kHome)) << R"({"copy":"home"})";
+    auto list = request(kList);
+    foundation::RunLoop::main().runPending();
+    auto once = std::make_shared<Call>();
+    LKHttpRequest::getDataWithURL(
+        url(kHome), nullptr, [once](const nlohmann::json& value) { once->successes.push_back(value); },
+        [once](const net::HttpError& error) { once->failures.push_back(error); }, LKHttpRequest::Repeat::Never);
+    foundation::RunLoop::main().runPending();
+    ASSERT_EQ(once->successes.size(), 1u);
+    ASSERT_EQ(list->successes.size(), 1u);
 
-    setNetwork(std::nullopt); // back online: the second call's GET runs again
-    waitFor(second, 3);
-    EXPECT_EQ(first->successes.size(), 1u);
-    EXPECT_EQ(second->successes.size(), 3u);
-    EXPECT_EQ(m_server.requestCount(kHome), 1);
-    EXPECT_EQ(m_server.requestCount(kList), 2);
+    setNetwork(std::nullopt);
+    waitFor(list, 2);
+    EXPECT_EQ(once->successes.size(), 1u);
+    EXPECT_TRUE(list->successes.back().is_array());
+    EXPECT_EQ(m_server.requestCount(kHome), 0);
+    EXPECT_EQ(m_server.requestCount(kList), 1);
+}
+
+TEST_F(LKHttpRequestTest, AChangeWhileTheGetIsOnItsWayStartsNoSecondGet)
+{
+    m_server.setFault(kList, contentserver::Fault{.delaySeconds = 0.3});
+    auto call = request(kList);
+    foundation::RunLoop::main().runPending();
+    setNetwork(Status::ReachableViaWWAN);
+    waitFor(call);
+    EXPECT_EQ(call->successes.size(), 1u);
+    EXPECT_EQ(m_server.requestCount(kList), 1);
 }
 
 TEST_F(LKHttpRequestTest, AnUnwritableCacheLosesOnlyTheCopy)
@@ -286,7 +386,9 @@ TEST_F(LKHttpRequestTest, AnUnwritableCacheLosesOnlyTheCopy)
     waitFor(call);
     EXPECT_EQ(call->successes.size(), 1u);
     setNetwork(Status::NotReachable);
-    EXPECT_EQ(call->successes.size(), 1u);
+    auto offline = request(kHome);
+    foundation::RunLoop::main().runPending();
+    EXPECT_EQ(offline->outcomes(), 0);
     EXPECT_EQ(m_presenter->events(), Strings{kNoNetwork});
 }
 
