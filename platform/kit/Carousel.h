@@ -85,6 +85,7 @@ public:
     double scrollOffset() const;
     bool isDragging() const { return m_dragging; }
     bool isScrolling() const { return m_animation != nullptr; }
+    bool isMovingByItself() const override { return isScrolling(); }
 
     void layoutSubviews() override;
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;

@@ -74,6 +74,7 @@ public:
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_motion == Motion::Decelerating || m_motion == Motion::Paging; }
     bool isScrollAnimating() const { return m_motion == Motion::Animating; }
+    bool isMovingByItself() const override { return isDecelerating() || isScrollAnimating(); }
     // True when the last touch-down caught a fling and stopped it (that touch selects nothing).
     bool touchStoppedMotion() const { return m_touchStoppedMotion; }
 

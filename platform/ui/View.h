@@ -186,6 +186,9 @@ public:
     Color presentationBackgroundColor() const;
     Rect presentationFrame() const;
     bool hasRunningAnimations() const;
+    // Whether the view moves on a timer of its own, as a list that decelerates or a carousel
+    // that settles on a page does; whoever waits for the screen to come to rest waits for this.
+    virtual bool isMovingByItself() const { return false; }
     // Stops this view's animations; their completions report finished = false.
     void removeAllAnimations();
 

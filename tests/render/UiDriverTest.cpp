@@ -1,6 +1,7 @@
 #include "RenderTestSupport.h"
 
 #include "platform/foundation/Settings.h"
+#include "platform/kit/Carousel.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/ScrollView.h"
@@ -264,23 +265,14 @@ struct Zoomer : ui::ScrollViewDelegate {
     std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override { return content; }
 };
 
-// A window whose whole screen is a scroll view that zooms its content between 1x and 3x.
-class UiDriverPinchTest : public RenderTest {
+// Runs script steps with the driver against a window of the test's own.
+class UiDriverStepsTest : public RenderTest {
 protected:
     void SetUp() override
     {
         RenderTest::SetUp();
         window = std::make_shared<ui::Window>(ui::Rect{0, 0, 375, 667});
         window->makeKeyAndVisible();
-        scroll = std::make_shared<ui::ScrollView>(window->bounds());
-        scroll->setContentSize({375, 667});
-        scroll->setMinimumZoomScale(1.0);
-        scroll->setMaximumZoomScale(3.0);
-        content = std::make_shared<ui::View>(window->bounds());
-        scroll->addSubview(content);
-        zoomer->content = content;
-        scroll->setDelegate(zoomer);
-        window->addSubview(scroll);
     }
 
     std::string run(const std::string& text)
@@ -297,6 +289,25 @@ protected:
     }
 
     std::shared_ptr<ui::Window> window;
+};
+
+// A window whose whole screen is a scroll view that zooms its content between 1x and 3x.
+class UiDriverPinchTest : public UiDriverStepsTest {
+protected:
+    void SetUp() override
+    {
+        UiDriverStepsTest::SetUp();
+        scroll = std::make_shared<ui::ScrollView>(window->bounds());
+        scroll->setContentSize({375, 667});
+        scroll->setMinimumZoomScale(1.0);
+        scroll->setMaximumZoomScale(3.0);
+        content = std::make_shared<ui::View>(window->bounds());
+        scroll->addSubview(content);
+        zoomer->content = content;
+        scroll->setDelegate(zoomer);
+        window->addSubview(scroll);
+    }
+
     std::shared_ptr<ui::ScrollView> scroll;
     std::shared_ptr<ui::View> content;
     std::shared_ptr<Zoomer> zoomer = std::make_shared<Zoomer>();
@@ -317,6 +328,58 @@ TEST_F(UiDriverPinchTest, PinchZoomsInAndOutAndRejectsBadDistances)
     EXPECT_EQ(run("pinch 187 333 0 100\n"), "the distances must be above 0");
     EXPECT_EQ(run("pinch 187 333 a 100\n"), "the centre and distances must be numbers");
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.0);
+}
+
+namespace {
+
+// Three plain pages in a carousel across the window's top.
+struct Pages : kit::CarouselDataSource {
+    int numberOfItemsInCarousel(kit::Carousel&) override { return 3; }
+    std::shared_ptr<ui::View> carouselViewForItem(kit::Carousel& carousel, int, std::shared_ptr<ui::View> reusing) override
+    {
+        return reusing ? reusing : std::make_shared<ui::View>(carousel.bounds());
+    }
+};
+
+} // namespace
+
+TEST_F(UiDriverStepsTest, WaitIdleWaitsForACarouselToSettleOnItsPage)
+{
+    auto pages = std::make_shared<Pages>();
+    auto carousel = std::make_shared<kit::Carousel>(ui::Rect{0, 0, 375, 200});
+    carousel->setDataSource(pages);
+    window->addSubview(carousel);
+    EXPECT_EQ(run("wait-idle\ndrag 300 100 150 100\nwait-idle\n"), "");
+    EXPECT_FALSE(carousel->isScrolling());
+    EXPECT_EQ(carousel->currentItemIndex(), 1);
+    EXPECT_DOUBLE_EQ(carousel->scrollOffset(), 1.0);
+}
+
+// Scripts share their openings through included files; messages name the file a step is in.
+TEST_F(UiDriverProgramTest, AnIncludedFileStandsForItsStepsAndMessagesNameIt)
+{
+    std::ofstream(environment.home() / "opening.uidriver") << "# shared\nwait-idle\nexpect \"没有这一行\"\n";
+    EXPECT_EQ(runScript("main.uidriver", "include \"opening.uidriver\"\ntap 1 1\n"), 1);
+    EXPECT_NE(m_errors.find("opening.uidriver:3: \"没有这一行\" is not on screen"), std::string::npos) << m_errors;
+    EXPECT_NE(m_progress.find("opening.uidriver:2: wait-idle"), std::string::npos) << m_progress;
+
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"a missing file", "wait-idle\ninclude \"nowhere.uidriver\"\n", "main.uidriver:2: cannot read"},
+        {"no file named", "include\n", "main.uidriver:1: include needs one file"},
+        {"a file that includes itself", "include \"main.uidriver\"\n", "includes nested deeper than"},
+        {"an unknown step in the included file", "include \"bad.uidriver\"\n", "bad.uidriver:1: unknown command"},
+    };
+    std::ofstream(environment.home() / "bad.uidriver") << "fly away\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runScript("main.uidriver", c.script), 2);
+        EXPECT_NE(m_errors.find(c.message), std::string::npos) << m_errors;
+    }
 }
 
 TEST_F(UiDriverProgramTest, WaitForRunsUntilTheTextShows)

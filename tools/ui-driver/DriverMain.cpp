@@ -84,7 +84,7 @@ int runDriverMain(int argc, char** argv, const AppLauncher& launch)
         return 2;
     }
     if (const ScriptStep* unknown = UiDriver::firstUnknownStep(*script)) {
-        std::cerr << script->name() << ":" << unknown->line << ": unknown command \"" << unknown->command << "\"\n";
+        std::cerr << script->placeOf(*unknown) << ": unknown command \"" << unknown->command << "\"\n";
         return 2;
     }
     // Steps write their screenshots and logs into the output folder; make it before the first one

@@ -74,6 +74,11 @@ std::optional<Script> Script::parse(const std::string& text, std::string* error)
 
 std::optional<Script> Script::load(const std::filesystem::path& path, std::string* error)
 {
+    return load(path, 0, error);
+}
+
+std::optional<Script> Script::load(const std::filesystem::path& path, int depth, std::string* error)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read " + path.string();
@@ -88,7 +93,38 @@ std::optional<Script> Script::load(const std::filesystem::path& path, std::strin
         return std::nullopt;
     }
     script->setName(path.filename().string());
+    for (auto& step : script->m_steps) step.file = script->name();
+    if (!script->expandIncludes(path.parent_path(), depth, error)) return std::nullopt;
     return script;
+}
+
+bool Script::expandIncludes(const std::filesystem::path& folder, int depth, std::string* error)
+{
+    std::vector<ScriptStep> steps;
+    for (auto& step : m_steps) {
+        if (step.command != kIncludeCommand) {
+            steps.push_back(std::move(step));
+            continue;
+        }
+        std::string reason;
+        if (step.args.size() != 1) {
+            reason = "include needs one file";
+        } else if (depth >= kMaxIncludeDepth) {
+            reason = "includes nested deeper than " + std::to_string(kMaxIncludeDepth);
+        } else if (auto included = load(folder / step.args[0], depth + 1, &reason)) {
+            for (auto& inner : included->m_steps) steps.push_back(std::move(inner));
+            continue;
+        }
+        if (error) *error = placeOf(step) + ": " + reason;
+        return false;
+    }
+    m_steps = std::move(steps);
+    return true;
+}
+
+std::string Script::placeOf(const ScriptStep& step) const
+{
+    return (step.file.empty() ? m_name : step.file) + ":" + std::to_string(step.line);
 }
 
 } // namespace uidriver

@@ -8,7 +8,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tools/ui-driver/Monkey.h"
 #include "tools/ui-driver/PictureCheck.h"
@@ -45,13 +44,12 @@ bool parseNumber(const std::string& text, double& value)
     return end && *end == '\0';
 }
 
-// Whether anything in the tree is moving: view animations, layer transitions, scrolling.
+// Whether anything in the tree is moving: view animations, layer transitions, and views that
+// move on their own timers (lists scrolling, carousels settling on a page).
 bool hasMotion(const ui::View& view)
 {
     if (view.hasRunningAnimations() || !view.layer().runningTransitions().empty()) return true;
-    if (auto* scroll = dynamic_cast<const ui::ScrollView*>(&view)) {
-        if (scroll->isDecelerating() || scroll->isScrollAnimating()) return true;
-    }
+    if (view.isMovingByItself()) return true;
     for (const auto& sub : view.subviews()) {
         if (hasMotion(*sub)) return true;
     }
@@ -156,10 +154,10 @@ int UiDriver::run(const Script& script, std::ostream& errors, std::ostream* prog
 {
     m_progress = progress;
     for (const auto& step : script.steps()) {
-        if (progress) *progress << script.name() << ":" << step.line << ": " << step.text << "\n" << std::flush;
+        if (progress) *progress << script.placeOf(step) << ": " << step.text << "\n" << std::flush;
         std::string failure = runStep(step);
         if (!failure.empty()) {
-            errors << script.name() << ":" << step.line << ": " << failure << "\n";
+            errors << script.placeOf(step) << ": " << failure << "\n";
             return 1;
         }
     }
