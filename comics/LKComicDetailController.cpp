@@ -252,6 +252,7 @@ std::shared_ptr<ui::TableViewCell> LKComicDetailController::cellForRowAtIndexPat
     cell->setChapaterMoel(chapter);
     const auto& lastRead = orEmpty(m_comicModel).order();
     if (lastRead && chapter && chapter->order() == lastRead) cell->setBackgroundColor(ui::Color::orange());
+    if (auto title = cell->titleLabel()) title->setTextColor(LKColors::textOn(cell->backgroundColor()));
     return cell;
 }
 

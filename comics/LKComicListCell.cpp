@@ -1,9 +1,7 @@
 #include "comics/LKComicListCell.h"
 
-#include "data/LKColors.h"
-
 #include "data/KVB_View.h"
-#include "frame/LKViewController.h"
+#include "data/LKColors.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/Nib.h"
 
@@ -24,8 +22,6 @@ constexpr double kDetailHeight = 20;
 constexpr double kDetailSpacing = 28;
 constexpr double kNameFontSize = 18;
 constexpr double kDetailFontSize = 14;
-
-ui::Color grey() { return ui::Color::fromRGB255(120, 120, 120); }
 
 std::shared_ptr<ui::Label> makeLabel(ui::View& parent, double top, double height, const ui::Font& font,
                                      const ui::Color& color)
@@ -58,9 +54,9 @@ std::shared_ptr<ui::View> buildCell(ui::ViewController*)
     auto name = makeLabel(content, kNameTop, kNameHeight, ui::Font::boldSystemFont(kNameFontSize), LKColors::navy());
     cell->setComicNameLabel(name);
     ui::Font detail = ui::Font::systemFont(kDetailFontSize);
-    cell->setComicPopularLabel(makeLabel(content, kDetailTop, kDetailHeight, detail, LKViewController::brandRed()));
-    cell->setComicCategory(makeLabel(content, kDetailTop + kDetailSpacing, kDetailHeight, detail, grey()));
-    cell->setComicState(makeLabel(content, kDetailTop + 2 * kDetailSpacing, kDetailHeight, detail, grey()));
+    cell->setComicPopularLabel(makeLabel(content, kDetailTop, kDetailHeight, detail, LKColors::rowRed()));
+    cell->setComicCategory(makeLabel(content, kDetailTop + kDetailSpacing, kDetailHeight, detail, LKColors::rowGrey()));
+    cell->setComicState(makeLabel(content, kDetailTop + 2 * kDetailSpacing, kDetailHeight, detail, LKColors::rowGrey()));
     return cell;
 }
 

@@ -57,11 +57,11 @@ std::shared_ptr<ui::View> buildHeadLineCell(ui::ViewController*)
     double bottomY = kCellHeight - kMargin - kSmallHeight;
     unsigned bottom = ui::AutoresizingFlexibleTopMargin;
     cell->setNewstypeLabel(makeLabel(content, {kTextLeft, bottomY, kTypeWidth, kSmallHeight}, kSmallFontSize,
-                                     LKColors::brandRed(), bottom));
+                                     LKColors::rowRed(), bottom));
     cell->setNewsauthorLabel(makeLabel(content, {kTextLeft, bottomY - kSmallHeight - 4, textWidth, kSmallHeight},
-                                       kSmallFontSize, LKColors::inactiveGrey(), bottom | ui::AutoresizingFlexibleWidth));
+                                       kSmallFontSize, LKColors::rowGrey(), bottom | ui::AutoresizingFlexibleWidth));
     auto popularity = makeLabel(content, {kCellWidth - kMargin - kPopularityWidth, bottomY, kPopularityWidth, kSmallHeight},
-                                kSmallFontSize, LKColors::inactiveGrey(), bottom | ui::AutoresizingFlexibleLeftMargin);
+                                kSmallFontSize, LKColors::rowGrey(), bottom | ui::AutoresizingFlexibleLeftMargin);
     popularity->setTextAlignment(ui::TextAlignment::Right);
     cell->setPopularityLabel(popularity);
     return cell;

@@ -1,8 +1,9 @@
 #include "news/LKVideoRowLayout.h"
 
+#include "data/LKColors.h"
+
 namespace {
 
-const ui::Color kDetailColor = ui::Color::white(0.85);
 
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double fontSize, const ui::Color& color)
 {
@@ -35,12 +36,12 @@ LKVideoRowLayout::Parts LKVideoRowLayout::build(ui::TableViewCell& cell, double 
     double textX = 2 * kMargin + pictureWidth;
     double textWidth = kRowWidth - textX - kMargin;
     parts.title = addLabel(content, {textX, kMargin, textWidth, pictureHeight - kDetailHeight}, kTitleFontSize,
-                           ui::Color::white());
+                           LKColors::navy());
     parts.title->setNumberOfLines(2);
     double detailY = rowHeight - kMargin - kDetailHeight;
-    parts.duration = addLabel(content, {textX, detailY, textWidth / 2, kDetailHeight}, kDetailFontSize, kDetailColor);
+    parts.duration = addLabel(content, {textX, detailY, textWidth / 2, kDetailHeight}, kDetailFontSize, LKColors::rowGrey());
     parts.detail = addLabel(content, {textX + textWidth / 2, detailY, textWidth / 2, kDetailHeight}, kDetailFontSize,
-                            kDetailColor);
+                            LKColors::rowGrey());
     parts.detail->setTextAlignment(ui::TextAlignment::Right);
     return parts;
 }
