@@ -254,6 +254,23 @@ TEST_F(EndpointTest, VideoDetailsAndEpisodesFollowTheirIds)
     }
 }
 
+// The rankings the app shows (the home page's and the bookshelf's) list their rows with each
+// comic's popularity, so they run from the most popular down.
+TEST_F(EndpointTest, RankingsTheAppShowsRunFromTheMostPopularDown)
+{
+    for (const char* type : {"1", "4"}) {
+        SCOPED_TRACE(type);
+        json ranking = m_client.json(std::string("/api/mh/getCartoonRankingMore.php?type=") + type +
+                                     "&page=0&limit=1000&os=ios");
+        ASSERT_EQ(ranking.size(), catalogue().comics().size());
+        for (std::size_t i = 1; i < ranking.size(); ++i) {
+            EXPECT_GE(std::stol(ranking[i - 1]["ranking"].get<std::string>()),
+                      std::stol(ranking[i]["ranking"].get<std::string>()))
+                << "row " << i;
+        }
+    }
+}
+
 TEST_F(EndpointTest, OptionalVideoKeysAreSometimesLeftOut)
 {
     // The app's game-video record must cope with both forms, so the demo data carries both.

@@ -201,7 +201,9 @@ void CatalogueGenerator::makeOrders()
     m_catalogue.m_rankingOrders[0] = sortedBy([](const Comic& c) { return c.popularity; });
     m_catalogue.m_rankingOrders[1] = sortedBy([&](const Comic& c) { return monthly[static_cast<std::size_t>(c.id - 1)]; });
     m_catalogue.m_rankingOrders[2] = sortedBy([](const Comic& c) { return static_cast<long>(c.chapters.size()); });
-    m_catalogue.m_rankingOrders[3] = sortedBy([](const Comic& c) { return c.collections; });
+    // The bookshelf's ranking (排行), like the home page's, shows each comic's popularity on its
+    // row, so it is ordered by that too.
+    m_catalogue.m_rankingOrders[3] = sortedBy([](const Comic& c) { return c.popularity; });
 }
 
 void CatalogueGenerator::makeHeadlines()
