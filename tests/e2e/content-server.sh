@@ -8,6 +8,9 @@
 #                                       the catalogue holds the comic "试读样刊" by "示例作者" on
 #                                       its home page, which the road scripts open by that name
 #   stop_content_server                 stops it (also done when the script ends)
+#   run_case LABEL COMMAND ...          runs one case's driver with its output in $case_out/driver.log;
+#                                       when it fails, or a sanitizer reports even though the program
+#                                       went on, says so with the log's end and sets failed=1
 
 server_pid=
 e2e_temp_dirs=()
@@ -46,5 +49,15 @@ start_content_server() {
     if [[ $base_url != http://127.0.0.1:* || $article_host != http://127.0.0.1:* ]]; then
         echo "content server did not start: '$base_line' '$article_line'" >&2
         exit 1
+    fi
+}
+
+run_case() {
+    local label=$1
+    shift
+    if ! "$@" >"$case_out/driver.log" 2>&1 || grep -aqE 'Sanitizer|runtime error:' "$case_out/driver.log"; then
+        echo "FAILED: $label" >&2
+        tail -n 20 "$case_out/driver.log" >&2
+        failed=1
     fi
 }

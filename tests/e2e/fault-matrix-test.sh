@@ -50,13 +50,7 @@ for entry in "${cases[@]}"; do
     read -ra road_paths <<<"${paths[$road]}"
     for path in "${road_paths[@]}"; do fault_args+=(--fault "$path=$fault"); done
     start_content_server "$server" "${fault_args[@]}"
-    # A sanitizer report fails the case even when the sanitizer lets the program go on.
-    if ! run_driver "$scripts/$road.uidriver" >"$case_out/driver.log" 2>&1 ||
-        grep -aqE 'Sanitizer|runtime error:' "$case_out/driver.log"; then
-        echo "FAILED: $road with $fault" >&2
-        tail -n 20 "$case_out/driver.log" >&2
-        failed=1
-    fi
+    run_case "$road with $fault" run_driver "$scripts/$road.uidriver"
     stop_content_server
 done
 exit $failed

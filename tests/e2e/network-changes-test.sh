@@ -27,11 +27,6 @@ for name in "${cases[@]}"; do
     cp -a "$template" "$home"
     case_out=$out/$name
     mkdir -p "$case_out"
-    if ! run_driver "$scripts/network-changes/$name.uidriver" >"$case_out/driver.log" 2>&1 ||
-        grep -aqE 'Sanitizer|runtime error:' "$case_out/driver.log"; then
-        echo "FAILED: $name" >&2
-        tail -n 20 "$case_out/driver.log" >&2
-        failed=1
-    fi
+    run_case "$name" run_driver "$scripts/network-changes/$name.uidriver"
 done
 exit $failed
