@@ -68,8 +68,9 @@ int runRounds(const Arguments& args, const uidriver::Script& script)
     auto delegate = std::make_shared<AppDelegate>();
     ui::Application::shared().launch(delegate);
     int result = 0;
-    for (int round = 1; round <= args.rounds && result == 0; ++round) {
+    for (int round = 1; round <= args.rounds; ++round) {
         result = driver.run(script, std::cerr);
+        if (result != 0) break;
         std::printf("{\"round\": %d, \"rss_mib\": %.1f, \"peak_mib\": %.1f}\n", round,
                     benchgoal::statusKilobytes("VmRSS") / 1024, benchgoal::statusKilobytes("VmHWM") / 1024);
         std::fflush(stdout);

@@ -6,29 +6,39 @@ Usage: startup.py RUNS APP [APP ARGUMENTS...]   prints {"runs_ms": [...]} as one
 """
 import json
 import os
-import select
+import queue
 import subprocess
 import sys
+import threading
 import time
 
 PREFIX = "first frame presented at "
 LIMIT_SECONDS = 30
 
 
+def first_frame_at(lines, found):
+    reported = False
+    # Read to the end, so that the app never waits on a full pipe.
+    for line in lines:
+        if not reported and line.startswith(PREFIX):
+            found.put(float(line[len(PREFIX):]))
+            reported = True
+    if not reported:
+        found.put(None)
+
+
 def first_frame_ms(command):
     env = dict(os.environ, LUMEKO_REPORT_FIRST_FRAME="1")
     start = time.monotonic()
-    app = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    app = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                           errors="replace")
+    found = queue.Queue()
+    # The app's standard error is read on a thread of its own.
+    threading.Thread(target=first_frame_at, args=(app.stderr, found), daemon=True).start()
     try:
-        while time.monotonic() - start < LIMIT_SECONDS:
-            ready, _, _ = select.select([app.stderr], [], [], 1.0)
-            if not ready:
-                continue
-            line = app.stderr.readline()
-            if not line:
-                return None
-            if line.startswith(PREFIX):
-                return (float(line[len(PREFIX):]) - start) * 1000
+        at = found.get(timeout=LIMIT_SECONDS)
+        return None if at is None else (at - start) * 1000
+    except queue.Empty:
         return None
     finally:
         app.terminate()
