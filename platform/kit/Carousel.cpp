@@ -46,6 +46,8 @@ void Carousel::setUp()
     m_tap->addAction([this](ui::GestureRecognizer& r) {
         if (r.view() == this) handleTap(static_cast<ui::TapGestureRecognizer&>(r));
     });
+    // A drag that starts on a control in an item still turns the carousel.
+    m_pan->setYieldsToControls(false);
     addGestureRecognizer(m_pan);
     addGestureRecognizer(m_tap);
 }

@@ -36,6 +36,10 @@ public:
         bool ended = false;
         int videoWidth = 0;   // display size of the picture, 0 until known
         int videoHeight = 0;
+
+        // Moving on: neither paused, nor failed, nor stopped at the end (where mpv holds the last
+        // frame without calling itself paused).
+        bool isPlaying() const { return !paused && !failed && !ended; }
     };
 
     // Sound goes to the machine's audio output only where the program's entry allows it;

@@ -13,7 +13,9 @@ namespace kit {
 
 // The video player's own control bar along its bottom edge: play/pause, the elapsed time, the
 // progress slider, the total time and the full-screen switch. It only shows what it is told and
-// passes taps on; the player view decides what they do.
+// passes taps on; the player view decides what they do. A touch anywhere on the bar is the bar's:
+// a tap between its controls does not hide it, and a drag from its time labels does not leave the
+// screen.
 class VideoControlBar : public ui::View {
 public:
     static constexpr double kHeight = 40;
@@ -43,6 +45,7 @@ public:
     static std::string clockText(double seconds);
 
     void layoutSubviews() override;
+    bool keepsTouchesFromAncestors() const override { return true; }
 
 private:
     std::shared_ptr<ui::Button> m_playButton;

@@ -40,14 +40,8 @@ VideoPlayerView::VideoPlayerView()
     addSubview(m_failureLabel);
     addSubview(m_controlBar);
     addSubview(m_backButton);
-    addGestureRecognizer(ui::TapGestureRecognizer::make([this](ui::GestureRecognizer& tap) {
-        // A tap on the bar or the back control belongs to them, not to the picture.
-        ui::Point at = tap.locationInView(this);
-        for (const ui::View* part : {static_cast<const ui::View*>(m_controlBar.get()), static_cast<const ui::View*>(m_backButton.get())}) {
-            if (!part->isHidden() && part->frame().contains(at)) return;
-        }
-        toggleControlBar();
-    }));
+    // Taps on the bar and the back control are theirs; this one sees taps on the picture only.
+    addGestureRecognizer(ui::TapGestureRecognizer::make([this](ui::GestureRecognizer&) { toggleControlBar(); }));
 }
 
 VideoPlayerView::~VideoPlayerView() { cancelAutoFadeOutControlBar(); }
@@ -120,7 +114,7 @@ void VideoPlayerView::pause()
     m_controlBar->setPlaying(false);
 }
 
-bool VideoPlayerView::isPlaying() const { return m_player && !m_player->state().paused && !m_player->state().failed; }
+bool VideoPlayerView::isPlaying() const { return m_player && m_player->state().isPlaying(); }
 double VideoPlayerView::duration() const { return m_player ? m_player->state().duration : 0; }
 double VideoPlayerView::currentTime() const { return m_player ? m_player->state().position : 0; }
 bool VideoPlayerView::isLoadFailed() const { return !m_failureLabel->isHidden(); }
@@ -140,7 +134,7 @@ void VideoPlayerView::playerChanged()
         m_pictureView->setHidden(true);
     }
     showFailure(state.failed);
-    m_controlBar->setPlaying(!state.paused && !state.failed);
+    m_controlBar->setPlaying(state.isPlaying());
     m_controlBar->setTimes(state.position, state.duration);
     setNeedsLayout();
 }

@@ -1,7 +1,6 @@
 #include "platform/kit/VideoProgressSlider.h"
 
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Event.h"
 
 #include <algorithm>
 
@@ -28,16 +27,6 @@ VideoProgressSlider::VideoProgressSlider()
         part->setUserInteractionEnabled(false);
         addSubview(part);
     }
-    auto pan = ui::PanGestureRecognizer::make([this](ui::GestureRecognizer& gesture) {
-        ui::GestureState state = gesture.state();
-        bool lifted = state == ui::GestureState::Ended || state == ui::GestureState::Cancelled;
-        follow(gesture.locationInView(this).x, lifted);
-    });
-    auto tap = ui::TapGestureRecognizer::make([this](ui::GestureRecognizer& gesture) {
-        follow(gesture.locationInView(this).x, true);
-    });
-    addGestureRecognizer(pan);
-    addGestureRecognizer(tap);
 }
 
 void VideoProgressSlider::setValue(double fraction)
@@ -47,9 +36,36 @@ void VideoProgressSlider::setValue(double fraction)
     place();
 }
 
-void VideoProgressSlider::follow(double x, bool lifted)
+void VideoProgressSlider::touchesBegan(const ui::TouchSet& touches, const ui::Event& event)
 {
+    ui::Control::touchesBegan(touches, event);
+    follow(touches, false);
+}
+
+void VideoProgressSlider::touchesMoved(const ui::TouchSet& touches, const ui::Event& event)
+{
+    ui::Control::touchesMoved(touches, event);
+    follow(touches, false);
+}
+
+void VideoProgressSlider::touchesEnded(const ui::TouchSet& touches, const ui::Event& event)
+{
+    ui::Control::touchesEnded(touches, event);
+    follow(touches, true);
+}
+
+void VideoProgressSlider::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event)
+{
+    // A touch taken away seeks nowhere; playback moves the thumb again.
+    ui::Control::touchesCancelled(touches, event);
+    m_dragging = false;
+}
+
+void VideoProgressSlider::follow(const ui::TouchSet& touches, bool lifted)
+{
+    if (touches.empty()) return;
     if (m_onTouch) m_onTouch();
+    double x = touches.front()->locationInView(this).x;
     double usable = bounds().width() - kThumbSide;
     m_value = usable > 0 ? std::clamp((x - kThumbSide / 2) / usable, 0.0, 1.0) : 0.0;
     m_dragging = !lifted;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/ui/Control.h"
 
 #include <functional>
 #include <memory>
@@ -8,9 +8,10 @@
 namespace kit {
 
 // The video player's progress: a thin track with the played part in the brand colour and a
-// round thumb. Dragging the thumb (or tapping the track) moves it; the seek handler hears the
-// chosen fraction when the finger lifts, so a drag seeks once, not for every move.
-class VideoProgressSlider : public ui::View {
+// round thumb. The slider tracks its own touch: the thumb follows the finger from where it
+// touches down (a tap on the track moves it there), and the seek handler hears the chosen
+// fraction where the finger lifts, so a drag seeks once, not for every move.
+class VideoProgressSlider : public ui::Control {
 public:
     static constexpr double kTrackHeight = 2;
     static constexpr double kThumbSide = 14;
@@ -28,9 +29,13 @@ public:
     void setTouchHandler(std::function<void()> handler) { m_onTouch = std::move(handler); }
 
     void layoutSubviews() override;
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
 
 private:
-    void follow(double x, bool lifted);
+    void follow(const ui::TouchSet& touches, bool lifted);
     void place();
 
     std::shared_ptr<ui::View> m_track;

@@ -36,6 +36,7 @@ public:
     bool isTouchInside() const { return m_touchInside; }
 
     bool acceptsTouches() const override;
+    bool keepsTouchesFromAncestors() const override { return isEnabled(); }
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;

@@ -42,13 +42,18 @@ void deliverToView(View& view, TouchPhase phase, const TouchSet& touches, const 
 void GestureArena::attachRecognizers(Touch& touch, View* hitView)
 {
     touch.m_recognizers.clear();
+    // Above a control the touch started in, recognizers that yield to controls never see it,
+    // so they can neither recognize it nor cancel it for the control.
+    bool insideControl = false;
     for (View* v = hitView; v; v = v->superview()) {
         for (auto& r : v->gestureRecognizers()) {
             if (!r->isEnabled()) continue;
             if (!isActive(r->state())) continue;
+            if (insideControl && r->yieldsToControls()) continue;
             if (auto d = r->delegate(); d && !d->gestureRecognizerShouldReceiveTouch(*r, touch)) continue;
             touch.m_recognizers.push_back(r);
         }
+        insideControl = insideControl || v->keepsTouchesFromAncestors();
     }
 }
 

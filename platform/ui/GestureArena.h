@@ -14,7 +14,8 @@ class GestureArena {
 public:
     // Delivers an event: recognizers first (deepest view first), then the hit views.
     static void dispatch(const Event& event);
-    // Attaches the recognizers of the hit view and its ancestors to a new touch.
+    // Attaches the recognizers of the hit view and its ancestors to a new touch; those above a
+    // control that keeps its touches are left out where they yield to controls.
     static void attachRecognizers(Touch& touch, View* hitView);
 
     static void didRecognize(GestureRecognizer& recognizer);

@@ -53,6 +53,12 @@ public:
     std::shared_ptr<GestureRecognizerDelegate> delegate() const { return m_delegate.lock(); }
     // This recognizer waits for `other` to fail before it recognizes.
     void requireToFail(const std::shared_ptr<GestureRecognizer>& other) { m_requiredToFail.push_back(other); }
+    // Whether a control under this recognizer's view keeps its touches from it: a tap or a drag
+    // that starts on a button or a slider is the control's own, so the recognizer never sees
+    // that touch. Taps, swipes and pans yield; a view whose pan moves the content the control sits
+    // in (a scroll view) turns this off, so a drag from a button in a list still scrolls the list.
+    bool yieldsToControls() const { return m_yieldsToControls; }
+    void setYieldsToControls(bool yields) { m_yieldsToControls = yields; }
 
     // The centroid of the tracked touches in `view`'s coordinates (window coordinates for null).
     Point locationInView(const View* view) const;
@@ -93,6 +99,7 @@ private:
     GestureState m_state = GestureState::Possible;
     bool m_enabled = true;
     bool m_cancelsTouchesInView = true;
+    bool m_yieldsToControls = false;
     std::weak_ptr<GestureRecognizerDelegate> m_delegate;
     std::vector<Target> m_targets;
     std::vector<std::weak_ptr<GestureRecognizer>> m_requiredToFail;

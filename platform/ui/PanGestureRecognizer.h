@@ -10,6 +10,8 @@ namespace ui {
 // translation from the touch-down point and a velocity from the recent movement.
 class PanGestureRecognizer : public GestureRecognizer {
 public:
+    PanGestureRecognizer() { setYieldsToControls(true); }
+
     static constexpr double kHysteresis = 10.0;
 
     static std::shared_ptr<PanGestureRecognizer> make(Action action = {})

@@ -67,6 +67,8 @@ ScrollView::ScrollView(const Rect& frame)
     m_pinch->addAction([this](GestureRecognizer& r) {
         if (r.view() == this) handlePinch(static_cast<PinchGestureRecognizer&>(r));
     });
+    // A drag that starts on a button in the content still moves the content.
+    m_pan->setYieldsToControls(false);
     addGestureRecognizer(m_pan);
     addGestureRecognizer(m_pinch);
 }

@@ -15,6 +15,8 @@ enum SwipeDirection : unsigned {
 // far enough that way, mostly straight, within a short time.
 class SwipeGestureRecognizer : public GestureRecognizer {
 public:
+    SwipeGestureRecognizer() { setYieldsToControls(true); }
+
     static constexpr double kMinimumDistance = 50.0;
     static constexpr double kMaximumDuration = 0.5;
 

@@ -7,6 +7,8 @@ namespace ui {
 // A single tap: touch down and up without moving more than a finger's slack.
 class TapGestureRecognizer : public GestureRecognizer {
 public:
+    TapGestureRecognizer() { setYieldsToControls(true); }
+
     static constexpr double kAllowableMovement = 10.0;
 
     static std::shared_ptr<TapGestureRecognizer> make(Action action = {})

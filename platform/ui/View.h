@@ -154,6 +154,9 @@ public:
     // Whether this view takes touches at all (hidden, nearly transparent or non-interactive
     // views do not).
     virtual bool acceptsTouches() const;
+    // Whether a touch that starts on this view or inside it is kept from the recognizers of its
+    // ancestors that yield to controls (taps, swipes, the back swipe). Controls keep theirs.
+    virtual bool keepsTouchesFromAncestors() const { return false; }
     // A null view means window coordinates.
     Point convertPointTo(Point point, const View* view) const;
     Point convertPointFrom(Point point, const View* view) const;

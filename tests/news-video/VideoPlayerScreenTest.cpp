@@ -16,29 +16,10 @@ protected:
     // A URL the server answers 404: the players then fail fast, without a clip being made.
     std::string missingVideo(int n) const { return server.baseURL() + "/video/game/0.mp4?n=" + std::to_string(n); }
 
-    std::shared_ptr<LKGameVideoModel> gameRecord(const std::string& id, const std::string& title) const
-    {
-        return LKGameVideoModel::fromJSON({{"id", id}, {"title", title}, {"favCount", "0"}, {"duration", "5"},
-                                           {"createTime", "今天"}, {"size", "1M"}, {"imgUrl", ""},
-                                           {"watchCount", "1"}, {"url", missingVideo(0)}});
-    }
-
-    std::vector<std::shared_ptr<LKComicVideoPlayerModel>> episodes(int count) const
-    {
-        std::vector<std::shared_ptr<LKComicVideoPlayerModel>> list;
-        for (int i = 1; i <= count; ++i) {
-            list.push_back(LKComicVideoPlayerModel::fromJSON(
-                {{"c_id", "1"}, {"duration", "5"}, {"favCount", "0"}, {"id", std::to_string(i)}, {"imgUrl", ""},
-                 {"title", i == 1 ? std::string("第一集") : "第" + std::to_string(i) + "集"}, {"url", missingVideo(i)},
-                 {"watchCount", "0"}}));
-        }
-        return list;
-    }
-
     std::shared_ptr<LKGameVideoPlayerController> openGame(const std::string& id = "812")
     {
         auto player = std::make_shared<LKGameVideoPlayerController>();
-        player->setGameVideoModel(gameRecord(id, "攻略视频"));
+        player->setGameVideoModel(gameRecord(id, "攻略视频", missingVideo(0)));
         push(player);
         settle();
         return player;
@@ -47,7 +28,7 @@ protected:
     std::shared_ptr<LKComicVideoPlayController> openAnime(int count)
     {
         auto player = std::make_shared<LKComicVideoPlayController>();
-        player->setVideoListArrM(episodes(count));
+        player->setVideoListArrM(episodes(count, [this](int i) { return missingVideo(i); }));
         push(player);
         settle();
         return player;
@@ -217,8 +198,8 @@ TEST_F(VideoPlayerScreenTest, AGameVideoPlaysInTheWindowTurnsToFullScreenAndGoes
         if (contentserver::VideoClips::clipForGameVideo(candidate.id) == 0) video = &candidate;
     }
     ASSERT_TRUE(video);
-    auto record = gameRecord(std::to_string(video->id), video->title);
-    record->setUrl(server.baseURL() + contentserver::Catalogue::gameVideoPath(video->id));
+    auto record = gameRecord(std::to_string(video->id), video->title,
+                             server.baseURL() + contentserver::Catalogue::gameVideoPath(video->id));
     std::weak_ptr<LKGameVideoPlayerController> weak;
     {
         auto player = std::make_shared<LKGameVideoPlayerController>();

@@ -4,6 +4,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TouchSimulator.h"
@@ -166,4 +167,50 @@ TEST_F(GestureTest, ReleasedGuardStopsTheAction)
     screen.reset();
     finger.tap({50, 150});
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GestureTest, AControlKeepsItsTapsAndDragsFromItsAncestorsWhileAListStillScrolls)
+{
+    enum class Ancestor { Tap, Pan, Swipe, List };
+    struct Case {
+        const char* what;
+        Ancestor ancestor;
+        Point from, to; // where the finger goes down and lifts; the button spans (80..140, 180..240)
+        bool buttonActs;
+        bool ancestorActs;
+    };
+    const Case cases[] = {
+        {"a tap on the button", Ancestor::Tap, {110, 210}, {110, 210}, true, false},
+        {"a tap beside the button", Ancestor::Tap, {200, 210}, {200, 210}, false, true},
+        {"a drag on the button under a pan", Ancestor::Pan, {90, 210}, {130, 210}, true, false},
+        {"a flick on the button under a swipe", Ancestor::Swipe, {82, 210}, {145, 210}, true, false},
+        {"a drag on the button in a list", Ancestor::List, {110, 230}, {110, 150}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto holder = c.ancestor == Ancestor::List ? std::make_shared<ScrollView>(Rect{0, 100, 375, 300})
+                                                   : View::make(Rect{0, 100, 375, 300});
+        window->addSubview(holder);
+        auto button = Button::make(ButtonType::Custom, Rect{80, 80, 60, 60});
+        holder->addSubview(button);
+        int buttonTaps = 0, ancestorActions = 0;
+        button->addAction([&](Control&) { ++buttonTaps; }, ControlEventTouchUpInside);
+        auto count = [&](GestureRecognizer& r) {
+            if (r.state() == GestureState::Began || r.state() == GestureState::Ended) ++ancestorActions;
+        };
+        if (c.ancestor == Ancestor::Tap) holder->addGestureRecognizer(TapGestureRecognizer::make(count));
+        if (c.ancestor == Ancestor::Pan) holder->addGestureRecognizer(PanGestureRecognizer::make(count));
+        if (c.ancestor == Ancestor::Swipe) holder->addGestureRecognizer(SwipeGestureRecognizer::make(SwipeDirectionRight, count));
+        if (auto* list = dynamic_cast<ScrollView*>(holder.get())) list->setContentSize({375, 900});
+
+        TouchSimulator finger(*window);
+        finger.drag(c.from, c.to, 0.15, 6);
+        EXPECT_EQ(buttonTaps > 0, c.buttonActs);
+        if (auto* list = dynamic_cast<ScrollView*>(holder.get())) {
+            EXPECT_EQ(list->contentOffset().y > 0, c.ancestorActs) << "the list scrolls";
+        } else {
+            EXPECT_EQ(ancestorActions > 0, c.ancestorActs);
+        }
+        holder->removeFromSuperview();
+    }
 }
