@@ -145,6 +145,7 @@ void MpvPlayer::load(const std::string& url)
         m_state.failed = true;
     }
     m_frameArrived = false;
+    m_awaitingPlayback = !m_state.failed;
     setOpening(!m_state.failed);
 }
 
@@ -154,6 +155,7 @@ void MpvPlayer::stop()
     mpv_command(m_mpv, command);
     m_state = State{};
     m_frameWaiting = false;
+    m_awaitingPlayback = true;
     setOpening(false);
 }
 
@@ -207,6 +209,9 @@ void MpvPlayer::drainEvents()
         case MPV_EVENT_FILE_LOADED:
             m_state.loading = false;
             break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            m_awaitingPlayback = false;
+            break;
         case MPV_EVENT_END_FILE: {
             auto* end = static_cast<mpv_event_end_file*>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
@@ -219,6 +224,10 @@ void MpvPlayer::drainEvents()
             break;
         }
     }
+    // At the end the clock shows the whole length, also where the last picture's time falls short
+    // of it (the sound, or nothing, fills the rest).
+    if (m_state.ended && m_state.duration > 0)
+        m_state.position = m_state.duration;
     updateOpening();
     if (changed && m_onChange)
         m_onChange();
@@ -269,7 +278,13 @@ void MpvPlayer::refuseOversizedVideo()
 void MpvPlayer::takeFrameNotice()
 {
     m_bridge->framePosted = false;
+    // Until a new file's playback starts, what mpv offers to draw is the previous file's last
+    // picture again: the notices that came first tell whether it has started.
+    if (m_awaitingPlayback)
+        drainEvents();
     if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) {
+        if (m_awaitingPlayback)
+            return;
         m_frameWaiting = true;
         m_frameArrived = true;
         updateOpening();

@@ -94,6 +94,8 @@ private:
     bool m_frameWaiting = false;
     bool m_opening = false;
     bool m_frameArrived = false;
+    // Stopped, or a file was asked for and mpv has not started playing it yet.
+    bool m_awaitingPlayback = false;
     std::function<void()> m_onChange;
     std::function<void()> m_onFrame;
 };

@@ -51,10 +51,10 @@ protected:
         UiTestFixture::TearDown();
     }
 
-    std::string clipURL() const
+    std::string clipURL(int clip = kTestClip) const
     {
         for (const auto& video : m_server.catalogue().gameVideos()) {
-            if (VideoClips::clipForGameVideo(video.id) == kTestClip)
+            if (VideoClips::clipForGameVideo(video.id) == clip)
                 return m_server.baseURL() + contentserver::Catalogue::gameVideoPath(video.id);
         }
         return {};
@@ -232,4 +232,44 @@ TEST_F(VideoPlayerViewTest, APlayerIsOpeningUntilItShowsAFrameAndTheLengthOrFail
     m_player->autoPlayTheVideo();
     ASSERT_TRUE(waitFor([this] { return m_player->isLoadFailed(); }));
     EXPECT_EQ(kit::MpvPlayer::openingCount(), 0);
+}
+
+TEST_F(VideoPlayerViewTest, AtTheEndTheClockShowsTheWholeLength)
+{
+    kit::MpvPlayer::setAudioOutputEnabled(true);
+    playClip();
+    kit::MpvPlayer::setAudioOutputEnabled(false);
+    m_player->seekToTime(m_player->duration() - 0.3);
+    ASSERT_TRUE(waitFor([&] { return m_player->player()->state().ended; }));
+    const auto& bar = m_player->controlBar();
+    EXPECT_EQ(bar->elapsedLabel()->text(), bar->totalLabel()->text());
+    EXPECT_EQ(bar->totalLabel()->text(), kit::VideoControlBar::clockText(VideoClips::durationOf(kTestClip)));
+    EXPECT_DOUBLE_EQ(bar->slider()->value(), 1.0);
+    EXPECT_FALSE(bar->playButton()->isSelected()) << "the button offers to play again";
+}
+
+TEST_F(VideoPlayerViewTest, ANewURLShowsThePlaceholderUntilItsOwnFirstFrame)
+{
+    playClip();
+    auto old = m_player->pictureView()->image();
+    ASSERT_TRUE(old);
+    std::vector<std::uint32_t> lastOldFrame = old->pixels();
+
+    m_player->resetToPlayNewURL();
+    m_player->setVideoURL(clipURL(kTestClip + 1));
+    m_player->autoPlayTheVideo();
+    // Every picture shown from now on is the new clip's; until its first frame there is none.
+    int stale = 0, shown = 0;
+    std::shared_ptr<ui::Image> seen;
+    bool played = waitFor([&] {
+        auto image = m_player->pictureView()->isHidden() ? nullptr : m_player->pictureView()->image();
+        if (image && image != seen) {
+            ++shown;
+            if (image->pixels() == lastOldFrame) ++stale;
+        }
+        seen = image;
+        return shown >= 3 && m_player->duration() > 0;
+    });
+    ASSERT_TRUE(played) << "the new clip does not play";
+    EXPECT_EQ(stale, 0) << "the old clip's last frame was shown again";
 }

@@ -212,3 +212,28 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(nameOf(std::get<0>(info.param))) + nameOf(std::get<1>(info.param)) +
                nameOf(std::get<2>(info.param));
     });
+
+namespace {
+using VideoPlayerBarTest = VideoScreenTest;
+}
+
+// Drags that start on the bar between its controls stay in the player: neither the back swipe
+// nor the picture's tap takes them.
+TEST_F(VideoPlayerBarTest, ARightwardDragFromTheTimesStaysInThePlayer)
+{
+    std::string url = clipURL(kClip);
+    if (url.empty()) GTEST_SKIP() << "ffmpeg cannot make clips here";
+    auto screen = std::make_shared<LKGameVideoPlayerController>();
+    screen->setGameVideoModel(gameRecord("1", "攻略视频", url));
+    push(screen);
+    settle();
+    const auto& bar = screen->playerView()->controlBar();
+    for (const auto& label : {bar->elapsedLabel(), bar->totalLabel()}) {
+        SCOPED_TRACE(label == bar->elapsedLabel() ? "from the elapsed time" : "from the total time");
+        ui::Point start = centreInWindow(*label);
+        testsupport::WindowMouse(*window).drag(start, start + ui::Point{200, 0});
+        finishTransition();
+        EXPECT_EQ(top(), screen.get());
+        EXPECT_TRUE(screen->playerView()->isControlBarShown());
+    }
+}
