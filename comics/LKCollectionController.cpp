@@ -5,6 +5,7 @@
 #include "data/LKCollectionManager.h"
 #include "data/LKHistoryManager.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -100,9 +101,8 @@ void LKCollectionController::reloadData()
 
 std::shared_ptr<LKComicModel> LKCollectionController::recordAt(const ui::IndexPath& indexPath) const
 {
-    if (indexPath.section != 0 || indexPath.item() < 0) return nullptr;
-    auto item = static_cast<std::size_t>(indexPath.item());
-    return item < m_comicCollectionArrM.size() ? m_comicCollectionArrM[item] : nullptr;
+    if (indexPath.section != 0) return nullptr;
+    return LKRows::at(m_comicCollectionArrM, indexPath.item());
 }
 
 LKComicStore* LKCollectionController::store() const

@@ -9,6 +9,7 @@
 #include "data/LKHistoryManager.h"
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
 #include "frame/LKSettingKeys.h"
 #include "platform/foundation/Log.h"
@@ -245,10 +246,7 @@ std::shared_ptr<ui::TableViewCell> LKComicDetailController::cellForRowAtIndexPat
     if (!cell) return std::make_shared<ui::TableViewCell>();
     cell->setBackgroundColor(indexPath.row % 2 == 1 ? greyColor() : ui::Color::darkGray());
     // A row the table still counts but the list no longer holds shows as an empty tile.
-    std::shared_ptr<LKChapterModel> chapter;
-    if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < m_listArrM.size()) {
-        chapter = m_listArrM[static_cast<std::size_t>(indexPath.row)];
-    }
+    auto chapter = LKRows::at(m_listArrM, indexPath.row);
     cell->setChapaterMoel(chapter);
     const auto& lastRead = orEmpty(m_comicModel).order();
     if (lastRead && chapter && chapter->order() == lastRead) cell->setBackgroundColor(ui::Color::orange());

@@ -5,6 +5,7 @@
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
+#include "frame/LKRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TextUtil.h"
 #include "platform/kit/ProgressHUD.h"
@@ -143,12 +144,6 @@ void LKComicListController::tableViewReloadDataDispatchAsync()
                                                });
 }
 
-std::shared_ptr<LKComicModel> LKComicListController::modelAt(int row) const
-{
-    if (row < 0 || static_cast<std::size_t>(row) >= m_comicListArrM.size()) return nullptr;
-    return m_comicListArrM[static_cast<std::size_t>(row)];
-}
-
 int LKComicListController::numberOfRowsInSection(ui::TableView&, int)
 {
     return static_cast<int>(m_comicListArrM.size());
@@ -159,11 +154,9 @@ std::shared_ptr<ui::TableViewCell> LKComicListController::cellForRowAtIndexPath(
 {
     auto cell = std::dynamic_pointer_cast<LKComicListCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell) return std::make_shared<ui::TableViewCell>();
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    cell->setSeparatorInset({0, 0, 0, 0});
-    cell->setLayoutMargins({0, 0, 0, 0});
+    LKRows::styleRow(*cell);
     // A row the table still counts but the list no longer holds shows as an empty cell.
-    cell->setComicModel(modelAt(indexPath.row));
+    cell->setComicModel(LKRows::at(m_comicListArrM, indexPath.row));
     return cell;
 }
 
@@ -175,7 +168,7 @@ std::optional<double> LKComicListController::heightForRowAtIndexPath(ui::TableVi
 void LKComicListController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    auto model = modelAt(indexPath.row);
+    auto model = LKRows::at(m_comicListArrM, indexPath.row);
     auto* navigation = navigationController();
     if (!model || !navigation) return;
     auto detail = std::make_shared<LKComicDetailController>();

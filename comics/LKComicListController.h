@@ -78,7 +78,6 @@ public:
 private:
     void handleSuccess(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure(const std::string& reason);
-    std::shared_ptr<LKComicModel> modelAt(int row) const;
     bool isListed(const std::optional<std::string>& name) const;
 
     std::string m_comicListUrl;

@@ -7,6 +7,7 @@
 #include "comics/LKNomalCell.h"
 #include "comics/LKSearchViewController.h"
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TextUtil.h"
@@ -167,17 +168,13 @@ const std::vector<std::shared_ptr<LKClassificationModel>>& LKHomeContentControll
 
 std::shared_ptr<LKComicModel> LKHomeContentController::comicAt(const ui::IndexPath& indexPath) const
 {
-    const auto& comics = comicsOfSection(indexPath.section);
-    if (indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= comics.size()) return nullptr;
-    return comics[static_cast<std::size_t>(indexPath.item())];
+    return LKRows::at(comicsOfSection(indexPath.section), indexPath.item());
 }
 
 std::shared_ptr<LKClassificationModel> LKHomeContentController::categoryAt(const ui::IndexPath& indexPath) const
 {
     if (indexPath.section != kClassificationSection) return nullptr;
-    const auto& list = categories();
-    if (indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(indexPath.item())];
+    return LKRows::at(categories(), indexPath.item());
 }
 
 // ---- Grid contents.

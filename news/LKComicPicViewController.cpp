@@ -3,6 +3,7 @@
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
+#include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKPicBrowsController.h"
 #include "news/LKPicCell.h"
@@ -126,13 +127,6 @@ ui::Size LKComicPicViewController::itemSizeForScreenWidth(double width)
     return {tile, tile * kTileAspect};
 }
 
-std::shared_ptr<LKComicPicModel> LKComicPicViewController::recordAt(const ui::IndexPath& indexPath)
-{
-    const PicList& list = *picArrM();
-    if (indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(indexPath.item())];
-}
-
 int LKComicPicViewController::numberOfItemsInSection(ui::CollectionView&, int)
 {
     return static_cast<int>(picArrM()->size());
@@ -143,14 +137,14 @@ std::shared_ptr<ui::CollectionViewCell> LKComicPicViewController::cellForItemAtI
 {
     auto cell = std::dynamic_pointer_cast<LKPicCell>(view.dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell) return std::make_shared<ui::CollectionViewCell>();
-    cell->setPicModel(recordAt(indexPath));
+    cell->setPicModel(LKRows::at(*picArrM(), indexPath.item()));
     return cell;
 }
 
 void LKComicPicViewController::didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath)
 {
     auto* navigation = navigationController();
-    if (!recordAt(indexPath) || !navigation) return;
+    if (!LKRows::at(*picArrM(), indexPath.item()) || !navigation) return;
     auto browser = std::make_shared<LKPicBrowsController>();
     browser->setPicArrM(picArrM());
     browser->setIndex(indexPath.item());

@@ -68,9 +68,6 @@ public:
 private:
     void handleSuccess(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure(const std::string& reason);
-    // The record at a grid index, or null when the index is outside the current list: the
-    // list changes at once while the grid's reload comes later.
-    std::shared_ptr<LKComicPicModel> recordAt(const ui::IndexPath& indexPath);
 
     std::weak_ptr<ui::CollectionView> m_collectionView;
     std::shared_ptr<PicList> m_picArrM;

@@ -1,7 +1,7 @@
 #include "news/LKComicVideoPlayController.h"
 
+#include "frame/LKRows.h"
 #include "news/LKVideoPlayerCell.h"
-#include "news/LKVideoRows.h"
 #include "platform/foundation/Log.h"
 
 LKComicVideoPlayController::LKComicVideoPlayController()
@@ -13,7 +13,7 @@ LKComicVideoPlayController::~LKComicVideoPlayController() { foundation::Log::dea
 
 std::optional<LKVideoPlayerScreen::Video> LKComicVideoPlayController::videoAt(int row) const
 {
-    auto episode = LKVideoRows::at(m_videoListArrM, row);
+    auto episode = LKRows::at(m_videoListArrM, row);
     if (!episode) return std::nullopt;
     return Video{episode->title().value_or(""), episode->url().value_or("")};
 }
@@ -23,7 +23,7 @@ std::shared_ptr<ui::TableViewCell> LKComicVideoPlayController::cellForRowAtIndex
 {
     auto cell = std::dynamic_pointer_cast<LKVideoPlayerCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell) return std::make_shared<ui::TableViewCell>();
-    cell->setModel(LKVideoRows::at(m_videoListArrM, indexPath.row));
-    LKVideoRows::styleRow(*cell);
+    cell->setModel(LKRows::at(m_videoListArrM, indexPath.row));
+    LKRows::styleRow(*cell);
     return cell;
 }

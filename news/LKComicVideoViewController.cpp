@@ -3,12 +3,12 @@
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
+#include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKComicVideoCell.h"
 #include "news/LKComicVideoPlayController.h"
 #include "news/LKComicVideoPlayerModel.h"
 #include "news/LKNewsSettingKeys.h"
-#include "news/LKVideoRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
@@ -130,7 +130,7 @@ std::shared_ptr<ui::CollectionViewCell> LKComicVideoViewController::cellForItemA
     auto cell = std::dynamic_pointer_cast<LKComicVideoCell>(collectionView.dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell) return std::make_shared<ui::CollectionViewCell>();
     // An item the grid still counts but the list no longer holds shows as an empty tile.
-    cell->setComicVideoModel(LKVideoRows::at(m_comicVideoArrM, indexPath.item()));
+    cell->setComicVideoModel(LKRows::at(m_comicVideoArrM, indexPath.item()));
     return cell;
 }
 
@@ -146,7 +146,7 @@ void LKComicVideoViewController::didSelectItemAtIndexPath(ui::CollectionView& co
                                                           const ui::IndexPath& indexPath)
 {
     collectionView.deselectItemAtIndexPath(indexPath, true);
-    auto series = LKVideoRows::at(m_comicVideoArrM, indexPath.item());
+    auto series = LKRows::at(m_comicVideoArrM, indexPath.item());
     if (!series) return;
     std::weak_ptr<LKComicVideoViewController> weak = sharedAs<LKComicVideoViewController>();
     // The player opens for this tap only: a later change of the network never opens another.

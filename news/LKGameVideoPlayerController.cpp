@@ -3,10 +3,10 @@
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
+#include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKGameVideoCell.h"
 #include "news/LKNewsSettingKeys.h"
-#include "news/LKVideoRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
@@ -35,7 +35,7 @@ std::optional<LKVideoPlayerScreen::Video> LKGameVideoPlayerController::firstVide
 
 std::optional<LKVideoPlayerScreen::Video> LKGameVideoPlayerController::videoAt(int row) const
 {
-    return videoOf(LKVideoRows::at(m_videoListArrM, row));
+    return videoOf(LKRows::at(m_videoListArrM, row));
 }
 
 void LKGameVideoPlayerController::getGameVideoInfo()
@@ -97,7 +97,7 @@ std::shared_ptr<ui::TableViewCell> LKGameVideoPlayerController::cellForRowAtInde
 {
     auto cell = std::dynamic_pointer_cast<LKGameVideoCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell) return std::make_shared<ui::TableViewCell>();
-    cell->setVideoModel(LKVideoRows::at(m_videoListArrM, indexPath.row));
-    LKVideoRows::styleRow(*cell);
+    cell->setVideoModel(LKRows::at(m_videoListArrM, indexPath.row));
+    LKRows::styleRow(*cell);
     return cell;
 }

@@ -3,11 +3,11 @@
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
+#include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKGameVideoCell.h"
 #include "news/LKGameVideoPlayerController.h"
 #include "news/LKNewsSettingKeys.h"
-#include "news/LKVideoRows.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/TextUtil.h"
@@ -120,16 +120,16 @@ std::shared_ptr<ui::TableViewCell> LKGameVideoViewController::cellForRowAtIndexP
 {
     auto cell = std::dynamic_pointer_cast<LKGameVideoCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell) return std::make_shared<ui::TableViewCell>();
-    LKVideoRows::styleRow(*cell);
+    LKRows::styleRow(*cell);
     // A row the table still counts but the list no longer holds shows as an empty row.
-    cell->setVideoModel(LKVideoRows::at(m_gameVideoList, indexPath.row));
+    cell->setVideoModel(LKRows::at(m_gameVideoList, indexPath.row));
     return cell;
 }
 
 void LKGameVideoViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    auto video = LKVideoRows::at(m_gameVideoList, indexPath.row);
+    auto video = LKRows::at(m_gameVideoList, indexPath.row);
     auto* navigation = navigationController();
     if (!video || !navigation) return;
     auto player = std::make_shared<LKGameVideoPlayerController>();

@@ -3,6 +3,7 @@
 #include "data/LKHttpRequest.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
+#include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
 #include "news/LKHeadLineCell.h"
 #include "news/LKHeadLineNewsController.h"
@@ -173,12 +174,6 @@ const std::shared_ptr<LKHeadLineBanner>& LKHeadLineViewController::banner()
     return m_banner;
 }
 
-std::shared_ptr<LKHeadLineModel> LKHeadLineViewController::rowAt(int row) const
-{
-    if (row < 0 || static_cast<std::size_t>(row) >= m_headLineDataSourceArrM.size()) return nullptr;
-    return m_headLineDataSourceArrM[static_cast<std::size_t>(row)];
-}
-
 int LKHeadLineViewController::numberOfRowsInSection(ui::TableView&, int)
 {
     return static_cast<int>(m_headLineDataSourceArrM.size());
@@ -189,18 +184,16 @@ std::shared_ptr<ui::TableViewCell> LKHeadLineViewController::cellForRowAtIndexPa
 {
     auto cell = std::dynamic_pointer_cast<LKHeadLineCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell) return std::make_shared<ui::TableViewCell>();
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    cell->setSeparatorInset({0, 0, 0, 0});
-    cell->setLayoutMargins({0, 0, 0, 0});
+    LKRows::styleRow(*cell);
     // A row the table still counts while a reload is on its way shows as an empty cell.
-    cell->setHeadLineModel(rowAt(indexPath.row));
+    cell->setHeadLineModel(LKRows::at(m_headLineDataSourceArrM, indexPath.row));
     return cell;
 }
 
 void LKHeadLineViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
-    if (auto model = rowAt(indexPath.row)) openArticle(model);
+    if (auto model = LKRows::at(m_headLineDataSourceArrM, indexPath.row)) openArticle(model);
 }
 
 void LKHeadLineViewController::openArticle(const std::shared_ptr<LKHeadLineModel>& model)

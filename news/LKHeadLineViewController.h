@@ -73,7 +73,6 @@ private:
     void handleFailure(const std::string& reason);
     void showFirstPage(const nlohmann::json& elements, LKPageSlot& rows);
     void openArticle(const std::shared_ptr<LKHeadLineModel>& model);
-    std::shared_ptr<LKHeadLineModel> rowAt(int row) const;
 
     std::weak_ptr<ui::TableView> m_tableView;
     std::shared_ptr<BannerList> m_headLineBannerArrM;

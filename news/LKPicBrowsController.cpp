@@ -1,5 +1,6 @@
 #include "news/LKPicBrowsController.h"
 
+#include "frame/LKRows.h"
 #include "frame/LKSettingKeys.h"
 #include "news/LKPicCell.h"
 #include "news/LKSavePhotoManager.h"
@@ -95,9 +96,7 @@ const std::shared_ptr<kit::Carousel>& LKPicBrowsController::carouselView()
 
 std::shared_ptr<LKComicPicModel> LKPicBrowsController::recordAt(std::int64_t index)
 {
-    const PicList& list = *picArrM();
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)];
+    return LKRows::at(*picArrM(), index);
 }
 
 void LKPicBrowsController::setImageView(ui::ImageView& imageView, std::int64_t index)

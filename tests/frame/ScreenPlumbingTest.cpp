@@ -1,4 +1,5 @@
 #include "frame/LKMainQueueHop.h"
+#include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
 #include "frame/LKSettingKeys.h"
 #include "frame/LKTabRootViewController.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,6 +47,27 @@ TEST_F(ScreenPlumbingTest, RequestURLsJoinTheBaseAddressWithoutADoubleSlash)
         foundation::Settings::shared().set(LKSettingKeys::kServerBaseURL, c.base);
         EXPECT_EQ(LKServerAddress::urlWithPath("/api/list.php?page=1"), c.url) << "base " << c.base;
     }
+}
+
+TEST(RowLookUpTest, AnIndexOutsideTheListGivesNoRecord)
+{
+    const std::vector<std::shared_ptr<std::string>> rows = {std::make_shared<std::string>("first"),
+                                                            std::make_shared<std::string>("last")};
+    struct Case {
+        std::int64_t index;
+        const char* record; // null: no record
+    };
+    const std::vector<Case> cases = {{0, "first"}, {1, "last"}, {2, nullptr}, {-1, nullptr}, {INT64_MAX, nullptr}};
+    for (const auto& c : cases) {
+        auto record = LKRows::at(rows, c.index);
+        if (!c.record) {
+            EXPECT_EQ(record, nullptr) << "index " << c.index;
+        } else {
+            ASSERT_NE(record, nullptr) << "index " << c.index;
+            EXPECT_EQ(*record, c.record);
+        }
+    }
+    EXPECT_EQ(LKRows::at(std::vector<std::shared_ptr<std::string>>{}, 0), nullptr) << "an empty list";
 }
 
 // Something a screen holds and the hop runs work on.

@@ -1,6 +1,6 @@
-#include "news/LKVideoRows.h"
+#include "frame/LKRows.h"
 
-void LKVideoRows::styleRow(ui::TableViewCell& cell)
+void LKRows::styleRow(ui::TableViewCell& cell)
 {
     cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     cell.setSeparatorInset({0, 0, 0, 0});
