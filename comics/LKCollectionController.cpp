@@ -4,6 +4,7 @@
 #include "comics/LKNomalCell.h"
 #include "data/LKCollectionManager.h"
 #include "data/LKHistoryManager.h"
+#include "frame/LKListFile.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKRows.h"
 #include "platform/foundation/Log.h"
@@ -18,22 +19,7 @@
 
 namespace {
 
-// The screen's interface file: a grid with a flow layout filling the screen, wired to its owner.
-const ui::NibRegistration kInterfaceFile(LKCollectionController::kNibName, [](ui::ViewController* owner) {
-    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
-    auto grid = std::make_shared<ui::CollectionView>(root->bounds(), std::make_shared<ui::CollectionViewFlowLayout>());
-    // The bookshelf resizes the screen after it has loaded; the grid keeps filling it.
-    grid->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    grid->setAlwaysBounceVertical(true);
-    root->addSubview(grid);
-    if (auto* screen = dynamic_cast<LKCollectionController*>(owner)) {
-        screen->setCollectionView(grid);
-        auto self = screen->sharedAs<LKCollectionController>();
-        grid->setDataSource(self);
-        grid->setDelegate(self);
-    }
-    return root;
-});
+const ui::NibRegistration kInterfaceFile(LKCollectionController::kNibName, LKListFile::grid<LKCollectionController>);
 
 std::string sheetTitle(std::int64_t type, const std::string& name)
 {

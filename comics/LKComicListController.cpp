@@ -3,6 +3,7 @@
 #include "comics/LKComicDetailController.h"
 #include "comics/LKComicListCell.h"
 #include "data/LKHttpRequest.h"
+#include "frame/LKListFile.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
 #include "frame/LKRows.h"
@@ -17,25 +18,7 @@
 
 namespace {
 
-// The interface file: a table filling the screen's view and following its size, since the
-// bookshelf resizes the view of the list it embeds.
-std::shared_ptr<ui::View> buildListScreen(ui::ViewController* owner)
-{
-    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
-    auto table = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setBackgroundColor(ui::Color::clear());
-    root->addSubview(table);
-    if (auto* list = dynamic_cast<LKComicListController*>(owner)) {
-        list->setTableView(table);
-        auto self = list->sharedAs<LKComicListController>();
-        table->setDataSource(self);
-        table->setDelegate(self);
-    }
-    return root;
-}
-
-const ui::NibRegistration kListFile("LKComicListController", buildListScreen);
+const ui::NibRegistration kListFile("LKComicListController", LKListFile::table<LKComicListController>);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "comics/LKHomeHeaderView.h"
 #include "comics/LKNomalCell.h"
 #include "comics/LKSearchViewController.h"
+#include "frame/LKListFile.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
@@ -24,25 +25,7 @@ namespace {
 const std::vector<std::shared_ptr<LKComicModel>> kNoComics;
 const std::vector<std::shared_ptr<LKClassificationModel>> kNoCategories;
 
-// The screen's layout: the grid fills the view and answers to the screen.
-std::shared_ptr<ui::View> buildHomeContent(ui::ViewController* owner)
-{
-    ui::Rect screen = ui::Screen::main().bounds();
-    auto root = std::make_shared<ui::View>(screen);
-    auto grid = std::make_shared<ui::CollectionView>(root->bounds());
-    grid->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    grid->setAlwaysBounceVertical(true);
-    root->addSubview(grid);
-    if (auto* content = dynamic_cast<LKHomeContentController*>(owner)) {
-        auto self = content->sharedAs<LKHomeContentController>();
-        grid->setDataSource(self);
-        grid->setDelegate(self);
-        content->setCollectionView(grid);
-    }
-    return root;
-}
-
-const ui::NibRegistration kHomeContentFile(LKHomeContentController::kNibName, buildHomeContent);
+const ui::NibRegistration kHomeContentFile(LKHomeContentController::kNibName, LKListFile::grid<LKHomeContentController>);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "news/LKComicPicViewController.h"
 
 #include "data/LKHttpRequest.h"
+#include "frame/LKListFile.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
 #include "frame/LKRows.h"
@@ -11,7 +12,6 @@
 #include "platform/foundation/TextUtil.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/Refresh.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -19,26 +19,7 @@
 
 namespace {
 
-// The interface file: a grid with a vertical flow layout filling the page and following its
-// size, its data source and delegate wired to the screen.
-std::shared_ptr<ui::View> buildWallpaperPage(ui::ViewController* owner)
-{
-    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
-    auto grid = std::make_shared<ui::CollectionView>(root->bounds(), std::make_shared<ui::CollectionViewFlowLayout>());
-    grid->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    grid->setBackgroundColor(ui::Color::clear());
-    grid->setAlwaysBounceVertical(true);
-    root->addSubview(grid);
-    if (auto* screen = dynamic_cast<LKComicPicViewController*>(owner)) {
-        screen->setCollectionView(grid);
-        auto self = screen->sharedAs<LKComicPicViewController>();
-        grid->setDataSource(self);
-        grid->setDelegate(self);
-    }
-    return root;
-}
-
-const ui::NibRegistration kWallpaperPageFile(LKComicPicViewController::kNibName, buildWallpaperPage);
+const ui::NibRegistration kWallpaperPageFile(LKComicPicViewController::kNibName, LKListFile::grid<LKComicPicViewController>);
 // The news tab makes its pages by their files' names.
 const ui::ScreenNibRegistration kWallpaperPage(LKComicPicViewController::kNibName,
                                                [] { return std::make_shared<LKComicPicViewController>(); });

@@ -1,6 +1,7 @@
 #include "news/LKComicVideoViewController.h"
 
 #include "data/LKHttpRequest.h"
+#include "frame/LKListFile.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
 #include "frame/LKRows.h"
@@ -14,7 +15,6 @@
 #include "platform/foundation/TextUtil.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/Refresh.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -22,22 +22,7 @@
 
 namespace {
 
-// The interface file: a vertical grid filling the page, wired to its owner.
-const ui::NibRegistration kInterfaceFile(LKComicVideoViewController::kNibName, [](ui::ViewController* owner) {
-    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
-    auto grid = std::make_shared<ui::CollectionView>(root->bounds(), std::make_shared<ui::CollectionViewFlowLayout>());
-    grid->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    grid->setBackgroundColor(ui::Color::clear());
-    grid->setAlwaysBounceVertical(true);
-    root->addSubview(grid);
-    if (auto* screen = dynamic_cast<LKComicVideoViewController*>(owner)) {
-        screen->setCollectionView(grid);
-        auto self = screen->sharedAs<LKComicVideoViewController>();
-        grid->setDataSource(self);
-        grid->setDelegate(self);
-    }
-    return root;
-});
+const ui::NibRegistration kInterfaceFile(LKComicVideoViewController::kNibName, LKListFile::grid<LKComicVideoViewController>);
 
 // The news tab makes its page by the file's name.
 const ui::ScreenNibRegistration kScreen(LKComicVideoViewController::kNibName, [] {

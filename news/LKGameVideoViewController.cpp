@@ -1,6 +1,7 @@
 #include "news/LKGameVideoViewController.h"
 
 #include "data/LKHttpRequest.h"
+#include "frame/LKListFile.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
 #include "frame/LKRows.h"
@@ -15,26 +16,11 @@
 #include "platform/kit/Refresh.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenNib.h"
 
 namespace {
 
-// The interface file: a table filling the page, wired to its owner.
-const ui::NibRegistration kInterfaceFile(LKGameVideoViewController::kNibName, [](ui::ViewController* owner) {
-    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
-    auto table = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setBackgroundColor(ui::Color::clear());
-    root->addSubview(table);
-    if (auto* screen = dynamic_cast<LKGameVideoViewController*>(owner)) {
-        screen->setTableView(table);
-        auto self = screen->sharedAs<LKGameVideoViewController>();
-        table->setDataSource(self);
-        table->setDelegate(self);
-    }
-    return root;
-});
+const ui::NibRegistration kInterfaceFile(LKGameVideoViewController::kNibName, LKListFile::table<LKGameVideoViewController>);
 
 // The news tab makes its page by the file's name.
 const ui::ScreenNibRegistration kScreen(LKGameVideoViewController::kNibName, [] {

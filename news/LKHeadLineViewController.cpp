@@ -1,6 +1,7 @@
 #include "news/LKHeadLineViewController.h"
 
 #include "data/LKHttpRequest.h"
+#include "frame/LKListFile.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKPagedList.h"
 #include "frame/LKRows.h"
@@ -20,24 +21,7 @@
 
 namespace {
 
-// The interface file: a table filling the page and following its size.
-std::shared_ptr<ui::View> buildHeadLineScreen(ui::ViewController* owner)
-{
-    auto root = std::make_shared<ui::View>(ui::Screen::main().bounds());
-    auto table = std::make_shared<ui::TableView>(root->bounds(), ui::TableViewStyle::Plain);
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setBackgroundColor(ui::Color::clear());
-    root->addSubview(table);
-    if (auto* list = dynamic_cast<LKHeadLineViewController*>(owner)) {
-        list->setTableView(table);
-        auto self = list->sharedAs<LKHeadLineViewController>();
-        table->setDataSource(self);
-        table->setDelegate(self);
-    }
-    return root;
-}
-
-const ui::NibRegistration kHeadLineFile(LKHeadLineViewController::kNibName, buildHeadLineScreen);
+const ui::NibRegistration kHeadLineFile(LKHeadLineViewController::kNibName, LKListFile::table<LKHeadLineViewController>);
 const ui::ScreenNibRegistration kHeadLineScreen(LKHeadLineViewController::kNibName,
                                                 [] { return std::make_shared<LKHeadLineViewController>(); });
 

@@ -1,3 +1,4 @@
+#include "frame/LKListFile.h"
 #include "frame/LKMainQueueHop.h"
 #include "frame/LKRows.h"
 #include "frame/LKServerAddress.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -138,6 +140,63 @@ TEST_F(ScreenPlumbingTest, ATabRootKeepsTheTabBarWhileTheScreensAboveItHideIt)
     EXPECT_FALSE(root->hidesBottomBarWhenPushed()) << "the root took the flag back as it disappeared";
     EXPECT_TRUE(pushed->hidesBottomBarWhenPushed());
     window->setRootViewController(nullptr);
+}
+
+// A screen with one list of either kind, as the list screens are.
+class ListScreen : public ui::ViewController,
+                   public ui::CollectionViewDataSource,
+                   public ui::CollectionViewDelegate,
+                   public ui::TableViewDataSource,
+                   public ui::TableViewDelegate {
+public:
+    void setCollectionView(const std::shared_ptr<ui::CollectionView>& grid) { list = grid; }
+    void setTableView(const std::shared_ptr<ui::TableView>& table) { list = table; }
+    int numberOfItemsInSection(ui::CollectionView&, int) override { return 0; }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&, const ui::IndexPath&) override
+    {
+        return nullptr;
+    }
+    int numberOfRowsInSection(ui::TableView&, int) override { return 0; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override
+    {
+        return nullptr;
+    }
+
+    std::shared_ptr<ui::ScrollView> list;
+};
+
+TEST_F(ScreenPlumbingTest, AListFileFillsItsScreenFollowsItsSizeAndAnswersToIt)
+{
+    struct Case {
+        const char* kind;
+        ui::Nib::Builder build;
+        std::function<bool(ui::ScrollView&, const std::shared_ptr<ListScreen>&)> answersTo;
+    };
+    const std::vector<Case> cases = {
+        {"grid", LKListFile::grid<ListScreen>,
+         [](ui::ScrollView& list, const std::shared_ptr<ListScreen>& screen) {
+             auto& grid = dynamic_cast<ui::CollectionView&>(list);
+             return grid.dataSource() == screen && grid.delegate() == screen;
+         }},
+        {"table", LKListFile::table<ListScreen>,
+         [](ui::ScrollView& list, const std::shared_ptr<ListScreen>& screen) {
+             auto& table = dynamic_cast<ui::TableView&>(list);
+             return table.dataSource() == screen && table.delegate() == screen;
+         }},
+    };
+    for (const auto& c : cases) {
+        auto screen = std::make_shared<ListScreen>();
+        auto root = c.build(screen.get());
+        ASSERT_NE(screen->list, nullptr) << c.kind;
+        EXPECT_EQ(screen->list->superview(), root.get()) << c.kind;
+        EXPECT_EQ(screen->list->frame(), root->bounds()) << c.kind;
+        EXPECT_TRUE(c.answersTo(*screen->list, screen)) << c.kind;
+        // A container that embeds the screen gives its view another size.
+        root->setFrame({0, 64, 375, 400});
+        root->layoutIfNeeded();
+        EXPECT_EQ(screen->list->frame(), root->bounds()) << c.kind;
+        EXPECT_NE(c.build(nullptr), nullptr) << c.kind << " without an owner";
+    }
 }
 
 } // namespace
