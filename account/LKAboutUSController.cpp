@@ -4,6 +4,7 @@
 #include "data/KVBWebCache.h"
 #include "data/LKHttpRequest.h"
 #include "data/LKImageURLCache.h"
+#include "frame/LKLabels.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Log.h"
@@ -31,11 +32,9 @@ std::shared_ptr<ui::Label> addRow(ui::View& root, double top, const std::string&
     double width = ui::Screen::main().bounds().width();
     auto row = std::make_shared<ui::View>(ui::Rect{0, top, width, kRowHeight});
     row->setBackgroundColor(ui::Color::white());
-    auto label = std::make_shared<ui::Label>(ui::Rect{kRowInset, 0, width - 2 * kRowInset, kRowHeight});
+    auto label = LKLabels::add(*row, {kRowInset, 0, width - 2 * kRowInset, kRowHeight}, ui::Font::systemFont(16), color,
+                               ui::AutoresizingNone);
     label->setText(text);
-    label->setFont(ui::Font::systemFont(16));
-    label->setTextColor(color);
-    row->addSubview(label);
     root.addSubview(row);
     return label;
 }

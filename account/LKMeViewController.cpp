@@ -3,6 +3,7 @@
 #include "account/LKAboutUSController.h"
 #include "account/LKSettingController.h"
 #include "data/KVB_View.h"
+#include "frame/LKLabels.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/SocialKit.h"
@@ -39,13 +40,12 @@ void connect(ui::Button& button, LKMeViewController* owner, Action action)
     }, ui::ControlEventTouchUpInside);
 }
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const std::string& text, const ui::Font& font,
-                                     const ui::Color& color)
+// The scene's labels keep their place and size.
+std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, const std::string& text,
+                                    const ui::Font& font, const ui::Color& color)
 {
-    auto label = std::make_shared<ui::Label>(frame);
+    auto label = LKLabels::add(parent, frame, font, color, ui::AutoresizingNone);
     label->setText(text);
-    label->setFont(font);
-    label->setTextColor(color);
     return label;
 }
 
@@ -54,11 +54,9 @@ std::shared_ptr<ui::View> makeRow(double top, const std::string& title)
     double width = ui::Screen::main().bounds().width();
     auto row = std::make_shared<ui::View>(ui::Rect{0, top, width, kRowHeight});
     row->setBackgroundColor(ui::Color::white());
-    row->addSubview(makeLabel({kRowInset, 0, width - 3 * kRowInset, kRowHeight}, title, ui::Font::systemFont(16),
-                              LKColors::navy()));
-    auto chevron = makeLabel({width - 2 * kRowInset, 0, kRowInset, kRowHeight}, "›", ui::Font::systemFont(20),
-                             ui::Color::gray());
-    row->addSubview(chevron);
+    addLabel(*row, {kRowInset, 0, width - 3 * kRowInset, kRowHeight}, title, ui::Font::systemFont(16),
+             LKColors::navy());
+    addLabel(*row, {width - 2 * kRowInset, 0, kRowInset, kRowHeight}, "›", ui::Font::systemFont(20), ui::Color::gray());
     return row;
 }
 
@@ -67,10 +65,9 @@ std::shared_ptr<ui::Button> makePlatformButton(ui::View& panel, double x, const 
     auto button = ui::Button::make(ui::ButtonType::Custom, {x, 50, kPlatformSide, kPlatformSide});
     button->setBackgroundImage(ui::Image::named(image), ui::ControlStateNormal);
     panel.addSubview(button);
-    auto label = makeLabel({x - 10, 50 + kPlatformSide + 6, kPlatformSide + 20, 20}, caption, ui::Font::systemFont(13),
-                           ui::Color::darkGray());
+    auto label = addLabel(panel, {x - 10, 50 + kPlatformSide + 6, kPlatformSide + 20, 20}, caption,
+                          ui::Font::systemFont(13), ui::Color::darkGray());
     label->setTextAlignment(ui::TextAlignment::Center);
-    panel.addSubview(label);
     return button;
 }
 
@@ -80,9 +77,9 @@ std::shared_ptr<ui::View> makeLoginView(LKMeViewController* owner)
     auto panel = std::make_shared<ui::View>(
         ui::Rect{(screen.width() - kPanelWidth) / 2, (screen.height() - kPanelHeight) / 2, kPanelWidth, kPanelHeight});
     panel->setBackgroundColor(ui::Color::white());
-    auto title = makeLabel({0, 14, kPanelWidth, 24}, "选择登录方式", ui::Font::boldSystemFont(16), LKColors::navy());
+    auto title =
+        addLabel(*panel, {0, 14, kPanelWidth, 24}, "选择登录方式", ui::Font::boldSystemFont(16), LKColors::navy());
     title->setTextAlignment(ui::TextAlignment::Center);
-    panel->addSubview(title);
     double gap = (kPanelWidth - 2 * kPlatformSide) / 3;
     connect(*makePlatformButton(*panel, gap, "login_qq", "QQ登录"), owner, &LKMeViewController::qqLoginAction);
     connect(*makePlatformButton(*panel, 2 * gap + kPlatformSide, "login_sina", "微博登录"), owner,
@@ -99,9 +96,8 @@ std::shared_ptr<ui::View> buildMeScene(ui::ViewController* owner)
     auto avatar = ui::Button::make(ui::ButtonType::Custom,
                                    {(screen.width() - kAvatarSide) / 2, kAvatarTop, kAvatarSide, kAvatarSide});
     root->addSubview(avatar);
-    auto name = makeLabel({0, kNameTop, screen.width(), 24}, {}, ui::Font::boldSystemFont(17), LKColors::navy());
+    auto name = addLabel(*root, {0, kNameTop, screen.width(), 24}, {}, ui::Font::boldSystemFont(17), LKColors::navy());
     name->setTextAlignment(ui::TextAlignment::Center);
-    root->addSubview(name);
     auto general = makeRow(kRowsTop, "通用设置");
     auto about = makeRow(kRowsTop + kRowHeight + 1, "关于我们");
     root->addSubview(general);

@@ -2,6 +2,7 @@
 
 #include "comics/LKComicDetailController.h"
 #include "data/LKColors.h"
+#include "frame/LKLabels.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -13,16 +14,6 @@ using View = LKComicDetailView;
 ui::Color textGrey() { return ui::Color::fromRGB255(110, 110, 110); }
 
 double screenWidth() { return ui::Screen::main().bounds().width(); }
-
-std::shared_ptr<ui::Label> addLabel(ui::View& root, const ui::Rect& frame, const ui::Font& font, const ui::Color& color)
-{
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    root.addSubview(label);
-    return label;
-}
 
 std::shared_ptr<ui::Button> addButton(ui::View& root, const ui::Rect& frame, const std::string& title,
                                       const ui::Color& background)
@@ -62,8 +53,9 @@ void connect(ui::Button& button, const std::shared_ptr<LKComicDetailController>&
 // follow its height.
 std::shared_ptr<ui::Label> addIntroduction(ui::View& root)
 {
-    auto introduction = addLabel(root, {View::kMargin, View::kIntroductionTop, screenWidth() - 2 * View::kMargin, 0},
-                                 ui::Font::systemFont(View::kIntroductionFontSize), textGrey());
+    auto introduction =
+        LKLabels::add(root, {View::kMargin, View::kIntroductionTop, screenWidth() - 2 * View::kMargin, 0},
+                      ui::Font::systemFont(View::kIntroductionFontSize), textGrey());
     introduction->setNumberOfLines(LKComicDetailController::kCollapsedIntroductionLines);
     introduction->setLayoutRule([](ui::View& self) {
         auto& label = static_cast<ui::Label&>(self);
@@ -108,11 +100,11 @@ void LKComicDetailView::addHeader(ui::View& root, LKComicDetailController& owner
     owner.setIconImage(cover);
 
     double infoWidth = screenWidth() - kInfoLeft - kMargin;
-    owner.setComicNameLabel(addLabel(root, {kInfoLeft, kNameTop, infoWidth, kNameHeight},
-                                     ui::Font::boldSystemFont(kNameFontSize), LKColors::navy()));
+    owner.setComicNameLabel(LKLabels::add(root, {kInfoLeft, kNameTop, infoWidth, kNameHeight},
+                                          ui::Font::boldSystemFont(kNameFontSize), LKColors::navy()));
     ui::Font info = ui::Font::systemFont(kInfoFontSize);
-    owner.setAuthorLabel(addLabel(root, {kInfoLeft, kAuthorTop, infoWidth, kInfoLineHeight}, info, textGrey()));
-    owner.setStateLabel(addLabel(root, {kInfoLeft, kStateTop, infoWidth, kInfoLineHeight}, info, textGrey()));
+    owner.setAuthorLabel(LKLabels::add(root, {kInfoLeft, kAuthorTop, infoWidth, kInfoLineHeight}, info, textGrey()));
+    owner.setStateLabel(LKLabels::add(root, {kInfoLeft, kStateTop, infoWidth, kInfoLineHeight}, info, textGrey()));
 
     double buttonWidth = (infoWidth - kButtonGap) / 2;
     double buttonTop = kTop + kCoverHeight - kButtonHeight;
@@ -129,8 +121,8 @@ void LKComicDetailView::addBody(ui::View& root, LKComicDetailController& owner)
     auto more = addMoreButton(root, introduction);
     owner.setMoreButton(more);
 
-    auto heading = addLabel(root, {kMargin, 0, kHeadingWidth, kHeadingHeight},
-                            ui::Font::boldSystemFont(kHeadingFontSize), LKColors::navy());
+    auto heading = LKLabels::add(root, {kMargin, 0, kHeadingWidth, kHeadingHeight},
+                                 ui::Font::boldSystemFont(kHeadingFontSize), LKColors::navy());
     heading->setText("章节列表");
     std::weak_ptr<ui::Button> moreButton = more;
     auto headingTop = [moreButton] {

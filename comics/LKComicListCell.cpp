@@ -2,6 +2,7 @@
 
 #include "data/KVB_View.h"
 #include "data/LKColors.h"
+#include "frame/LKLabels.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/Nib.h"
 
@@ -23,16 +24,8 @@ constexpr double kDetailSpacing = 28;
 constexpr double kNameFontSize = 18;
 constexpr double kDetailFontSize = 14;
 
-std::shared_ptr<ui::Label> makeLabel(ui::View& parent, double top, double height, const ui::Font& font,
-                                     const ui::Color& color)
-{
-    auto label = std::make_shared<ui::Label>(ui::Rect{kTextLeft, top, kCellWidth - kTextLeft - kMargin, height});
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    parent.addSubview(label);
-    return label;
-}
+// A line of text right of the cover, as wide as the cell leaves it.
+ui::Rect textLine(double top, double height) { return {kTextLeft, top, kCellWidth - kTextLeft - kMargin, height}; }
 
 std::shared_ptr<ui::View> buildCell(ui::ViewController*)
 {
@@ -51,12 +44,15 @@ std::shared_ptr<ui::View> buildCell(ui::ViewController*)
     content.addSubview(cover);
     cell->setIconImageView(cover);
 
-    auto name = makeLabel(content, kNameTop, kNameHeight, ui::Font::boldSystemFont(kNameFontSize), LKColors::navy());
+    auto name = LKLabels::add(content, textLine(kNameTop, kNameHeight), ui::Font::boldSystemFont(kNameFontSize),
+                              LKColors::navy());
     cell->setComicNameLabel(name);
     ui::Font detail = ui::Font::systemFont(kDetailFontSize);
-    cell->setComicPopularLabel(makeLabel(content, kDetailTop, kDetailHeight, detail, LKColors::rowRed()));
-    cell->setComicCategory(makeLabel(content, kDetailTop + kDetailSpacing, kDetailHeight, detail, LKColors::rowGrey()));
-    cell->setComicState(makeLabel(content, kDetailTop + 2 * kDetailSpacing, kDetailHeight, detail, LKColors::rowGrey()));
+    cell->setComicPopularLabel(LKLabels::add(content, textLine(kDetailTop, kDetailHeight), detail, LKColors::rowRed()));
+    cell->setComicCategory(
+        LKLabels::add(content, textLine(kDetailTop + kDetailSpacing, kDetailHeight), detail, LKColors::rowGrey()));
+    cell->setComicState(
+        LKLabels::add(content, textLine(kDetailTop + 2 * kDetailSpacing, kDetailHeight), detail, LKColors::rowGrey()));
     return cell;
 }
 

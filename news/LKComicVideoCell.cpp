@@ -1,6 +1,7 @@
 #include "news/LKComicVideoCell.h"
 
 #include "data/KVB_View.h"
+#include "frame/LKLabels.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -12,17 +13,8 @@ constexpr double kNameFontSize = 14;
 constexpr double kSmallFontSize = 12;
 constexpr double kTextInset = 6;
 const ui::Color kShadeColor{0, 0, 0, 0.55};
-
-std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double fontSize)
-{
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(ui::Color::white());
-    label->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    label->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
-    parent.addSubview(label);
-    return label;
-}
+// The band and its labels keep to the tile's bottom edge and width.
+constexpr unsigned kBandResizing = ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin;
 
 // The square tile the grid gives it: the cover fills it; a dark band along the bottom holds the
 // name over the episode count (left) and the update note (right).
@@ -40,12 +32,17 @@ std::shared_ptr<ui::View> buildCell(ui::ViewController*)
 
     auto shade = std::make_shared<ui::View>(ui::Rect{0, side - 2 * kTextHeight, side, 2 * kTextHeight});
     shade->setBackgroundColor(kShadeColor);
-    shade->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
+    shade->setAutoresizingMask(kBandResizing);
     cell->contentView().addSubview(shade);
     double width = side - 2 * kTextInset;
-    cell->setNameLabel(addLabel(cell->contentView(), {kTextInset, side - 2 * kTextHeight, width, kTextHeight}, kNameFontSize));
-    cell->setTotalLabel(addLabel(cell->contentView(), {kTextInset, side - kTextHeight, width / 2, kTextHeight}, kSmallFontSize));
-    auto update = addLabel(cell->contentView(), {kTextInset + width / 2, side - kTextHeight, width / 2, kTextHeight}, kSmallFontSize);
+    ui::Font small = ui::Font::systemFont(kSmallFontSize);
+    ui::View& content = cell->contentView();
+    cell->setNameLabel(LKLabels::add(content, {kTextInset, side - 2 * kTextHeight, width, kTextHeight},
+                                     ui::Font::systemFont(kNameFontSize), ui::Color::white(), kBandResizing));
+    cell->setTotalLabel(LKLabels::add(content, {kTextInset, side - kTextHeight, width / 2, kTextHeight}, small,
+                                      ui::Color::white(), kBandResizing));
+    auto update = LKLabels::add(content, {kTextInset + width / 2, side - kTextHeight, width / 2, kTextHeight}, small,
+                                ui::Color::white(), kBandResizing);
     update->setTextAlignment(ui::TextAlignment::Right);
     cell->setUpdateLabel(update);
     return cell;

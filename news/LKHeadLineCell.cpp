@@ -1,6 +1,7 @@
 #include "news/LKHeadLineCell.h"
 
 #include "data/LKColors.h"
+#include "frame/LKLabels.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/Nib.h"
 
@@ -21,17 +22,6 @@ constexpr double kPopularityWidth = 96;
 constexpr double kTitleFontSize = 16;
 constexpr double kSmallFontSize = 12;
 
-std::shared_ptr<ui::Label> makeLabel(ui::View& parent, const ui::Rect& frame, double fontSize, const ui::Color& color,
-                                     unsigned resizing)
-{
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(color);
-    label->setAutoresizingMask(resizing);
-    parent.addSubview(label);
-    return label;
-}
-
 std::shared_ptr<ui::View> buildHeadLineCell(ui::ViewController*)
 {
     auto cell = std::make_shared<LKHeadLineCell>();
@@ -49,19 +39,21 @@ std::shared_ptr<ui::View> buildHeadLineCell(ui::ViewController*)
     cell->setCoverImage(cover);
 
     double textWidth = kCellWidth - kTextLeft - kMargin;
-    auto title = makeLabel(content, {kTextLeft, kMargin, textWidth, kTitleHeight}, kTitleFontSize, LKColors::navy(),
-                           ui::AutoresizingFlexibleWidth);
+    auto title = LKLabels::add(content, {kTextLeft, kMargin, textWidth, kTitleHeight},
+                               ui::Font::systemFont(kTitleFontSize), LKColors::navy());
     title->setNumberOfLines(2);
     cell->setTitleLabel(title);
 
     double bottomY = kCellHeight - kMargin - kSmallHeight;
     unsigned bottom = ui::AutoresizingFlexibleTopMargin;
-    cell->setNewstypeLabel(makeLabel(content, {kTextLeft, bottomY, kTypeWidth, kSmallHeight}, kSmallFontSize,
-                                     LKColors::rowRed(), bottom));
-    cell->setNewsauthorLabel(makeLabel(content, {kTextLeft, bottomY - kSmallHeight - 4, textWidth, kSmallHeight},
-                                       kSmallFontSize, LKColors::rowGrey(), bottom | ui::AutoresizingFlexibleWidth));
-    auto popularity = makeLabel(content, {kCellWidth - kMargin - kPopularityWidth, bottomY, kPopularityWidth, kSmallHeight},
-                                kSmallFontSize, LKColors::rowGrey(), bottom | ui::AutoresizingFlexibleLeftMargin);
+    cell->setNewstypeLabel(LKLabels::add(content, {kTextLeft, bottomY, kTypeWidth, kSmallHeight},
+                                         ui::Font::systemFont(kSmallFontSize), LKColors::rowRed(), bottom));
+    cell->setNewsauthorLabel(LKLabels::add(content, {kTextLeft, bottomY - kSmallHeight - 4, textWidth, kSmallHeight},
+                                           ui::Font::systemFont(kSmallFontSize), LKColors::rowGrey(),
+                                           bottom | ui::AutoresizingFlexibleWidth));
+    auto popularity = LKLabels::add(
+        content, {kCellWidth - kMargin - kPopularityWidth, bottomY, kPopularityWidth, kSmallHeight},
+        ui::Font::systemFont(kSmallFontSize), LKColors::rowGrey(), bottom | ui::AutoresizingFlexibleLeftMargin);
     popularity->setTextAlignment(ui::TextAlignment::Right);
     cell->setPopularityLabel(popularity);
     return cell;

@@ -1,22 +1,7 @@
 #include "news/LKVideoRowLayout.h"
 
 #include "data/LKColors.h"
-
-namespace {
-
-
-std::shared_ptr<ui::Label> addLabel(ui::View& parent, const ui::Rect& frame, double fontSize, const ui::Color& color)
-{
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(color);
-    label->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    label->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    parent.addSubview(label);
-    return label;
-}
-
-} // namespace
+#include "frame/LKLabels.h"
 
 LKVideoRowLayout::Parts LKVideoRowLayout::build(ui::TableViewCell& cell, double rowHeight)
 {
@@ -35,13 +20,14 @@ LKVideoRowLayout::Parts LKVideoRowLayout::build(ui::TableViewCell& cell, double 
 
     double textX = 2 * kMargin + pictureWidth;
     double textWidth = kRowWidth - textX - kMargin;
-    parts.title = addLabel(content, {textX, kMargin, textWidth, pictureHeight - kDetailHeight}, kTitleFontSize,
-                           LKColors::navy());
+    parts.title = LKLabels::add(content, {textX, kMargin, textWidth, pictureHeight - kDetailHeight},
+                                ui::Font::systemFont(kTitleFontSize), LKColors::navy());
     parts.title->setNumberOfLines(2);
     double detailY = rowHeight - kMargin - kDetailHeight;
-    parts.duration = addLabel(content, {textX, detailY, textWidth / 2, kDetailHeight}, kDetailFontSize, LKColors::rowGrey());
-    parts.detail = addLabel(content, {textX + textWidth / 2, detailY, textWidth / 2, kDetailHeight}, kDetailFontSize,
-                            LKColors::rowGrey());
+    parts.duration = LKLabels::add(content, {textX, detailY, textWidth / 2, kDetailHeight},
+                                   ui::Font::systemFont(kDetailFontSize), LKColors::rowGrey());
+    parts.detail = LKLabels::add(content, {textX + textWidth / 2, detailY, textWidth / 2, kDetailHeight},
+                                 ui::Font::systemFont(kDetailFontSize), LKColors::rowGrey());
     parts.detail->setTextAlignment(ui::TextAlignment::Right);
     return parts;
 }
