@@ -24,6 +24,9 @@ const ui::NibRegistration kListFile("LKComicListController", LKListFile::table<L
 
 LKComicListController::~LKComicListController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
 
+const LKPagedList::Paging<LKComicListController> LKComicListController::kPaging{
+    &LKComicListController::m_pageNumber, &LKComicListController::getComicListData, LKMainQueueHop::Hold::Weak};
+
 void LKComicListController::viewDidLoad()
 {
     LKViewController::viewDidLoad();
@@ -87,9 +90,7 @@ void LKComicListController::handleSuccess(const nlohmann::json& responseObject, 
         if (!isListed(model->name())) page.push_back(std::move(model));
     }
     slot.place(m_comicListArrM, std::move(page), true);
-    LKPagedList::finishPage(*this, tableView().get(), &LKComicListController::stopRefresh,
-                            &LKComicListController::tableViewReloadDataDispatchAsync,
-                            &LKComicListController::setTableViewRefresh);
+    LKPagedList::finishPage(sharedAs<LKComicListController>(), tableView().get(), kPaging);
 }
 
 void LKComicListController::handleFailure(const std::string& reason)
@@ -106,25 +107,6 @@ bool LKComicListController::isListed(const std::optional<std::string>& name) con
         if (listed->name() && *listed->name() == *name) return true;
     }
     return false;
-}
-
-void LKComicListController::setTableViewRefresh()
-{
-    LKPagedList::installPaging(tableView().get(), sharedAs<LKComicListController>(),
-                               &LKComicListController::m_pageNumber, &LKComicListController::getComicListData);
-}
-
-void LKComicListController::stopRefresh()
-{
-    LKPagedList::stopRefresh(tableView().get());
-}
-
-void LKComicListController::tableViewReloadDataDispatchAsync()
-{
-    LKMainQueueHop::run<LKComicListController>(sharedAs<LKComicListController>(), LKMainQueueHop::Hold::Weak,
-                                               [](LKComicListController& self) {
-                                                   if (auto table = self.tableView()) table->reloadData();
-                                               });
 }
 
 int LKComicListController::numberOfRowsInSection(ui::TableView&, int)

@@ -2,6 +2,7 @@
 
 #include "data/LKComicModel.h"
 #include "frame/LKPageSlot.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKViewController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -38,10 +39,6 @@ public:
     void initUI();
     // Asks for page `pageNumber` of the template and handles the answer.
     void getComicListData();
-    void setTableViewRefresh();
-    void stopRefresh();
-    // Reloads the table from the main queue after a hop through the global queue.
-    void tableViewReloadDataDispatchAsync();
 
     // ---- Properties.
     const std::string& comicListUrl() const { return m_comicListUrl; }
@@ -76,6 +73,9 @@ public:
     static double rowHeightForScreenWidth(double width) { return width * kRowHeightPerScreenWidth; }
 
 private:
+    // Its page counter, its load, and how its list reloads after an answer.
+    static const LKPagedList::Paging<LKComicListController> kPaging;
+
     void handleSuccess(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure(const std::string& reason);
     bool isListed(const std::optional<std::string>& name) const;

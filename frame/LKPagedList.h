@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/LKMainQueueHop.h"
 #include "frame/LKPageSlot.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/Refresh.h"
@@ -14,18 +15,31 @@
 // failure ends them.
 class LKPagedList {
 public:
+    // What a paged screen tells the paging about itself: its page counter and the load of the
+    // page it names, how the reload after an answer holds the screen, whether the screen shows
+    // the progress indicator until an answer comes, and how many points of the list's top inset
+    // the pull-down header leaves to something lying there (a banner; none when null).
+    template <class Screen>
+    struct Paging {
+        std::int64_t Screen::*pageNumber;
+        void (Screen::*load)();
+        LKMainQueueHop::Hold reloadHold;
+        bool showsProgress = true;
+        double (*headerIgnoredTop)() = nullptr;
+    };
+
     // Each of these does nothing without a list (a screen whose view is gone).
 
     // Installs the pull-down header (the footer back to idle, then page 0) and the load-more
-    // footer (the next page). Both hold the screen weakly. The header ignores `headerIgnoredTop`
-    // points of the list's top inset (a banner lying there).
+    // footer (the next page). Both hold the screen weakly.
     template <class Screen>
-    static void installPaging(ui::ScrollView* list, const std::shared_ptr<Screen>& screen,
-                              std::int64_t Screen::*pageNumber, void (Screen::*load)(), double headerIgnoredTop = 0)
+    static void installPaging(ui::ScrollView* list, const std::shared_ptr<Screen>& screen, const Paging<Screen>& paging)
     {
         if (!list) return;
         std::weak_ptr<Screen> weak = screen;
         std::weak_ptr<ui::View> weakList = list->shared();
+        auto pageNumber = paging.pageNumber;
+        auto load = paging.load;
         auto header = kit::RefreshHeader::make([weak, weakList, pageNumber, load] {
             auto self = weak.lock();
             if (!self) return;
@@ -34,7 +48,7 @@ public:
             (*self).*pageNumber = 0;
             ((*self).*load)();
         });
-        header->setIgnoredContentInsetTop(headerIgnoredTop);
+        header->setIgnoredContentInsetTop(paging.headerIgnoredTop ? paging.headerIgnoredTop() : 0);
         kit::Refresh::setHeader(*list, header);
         kit::Refresh::setFooter(*list, kit::RefreshFooter::make([weak, pageNumber, load] {
             auto self = weak.lock();
@@ -44,16 +58,27 @@ public:
         }));
     }
 
-    // What follows an answered page: the screen's refresh controls end, the progress indicator
-    // goes, the list reloads and, once the first page has come, the refresh controls are put in.
-    template <class Screen>
-    static void finishPage(Screen& screen, ui::ScrollView* list, void (Screen::*stopRefresh)(),
-                           void (Screen::*reload)(), void (Screen::*installRefresh)())
+    // What follows an answered page: the refresh controls end, the progress indicator goes, the
+    // list reloads on the main queue by way of the global queue and, once the first page has
+    // come, the refresh controls are put in.
+    template <class Screen, class List>
+    static void finishPage(const std::shared_ptr<Screen>& screen, List* list, const Paging<Screen>& paging)
     {
-        (screen.*stopRefresh)();
-        kit::ProgressHUD::shared()->dismiss();
-        (screen.*reload)();
-        if (needsPaging(list)) (screen.*installRefresh)();
+        stopRefresh(list);
+        if (paging.showsProgress) kit::ProgressHUD::shared()->dismiss();
+        reloadSoon(screen, list, paging.reloadHold);
+        if (needsPaging(list)) installPaging(list, screen, paging);
+    }
+
+    // Reloads the list after one trip through the global queue, the screen held as asked.
+    template <class Screen, class List>
+    static void reloadSoon(const std::shared_ptr<Screen>& screen, List* list, LKMainQueueHop::Hold hold)
+    {
+        if (!list) return;
+        std::weak_ptr<ui::View> weakList = list->shared();
+        LKMainQueueHop::run<Screen>(screen, hold, [weakList](Screen&) {
+            if (auto view = std::dynamic_pointer_cast<List>(weakList.lock())) view->reloadData();
+        });
     }
 
     // Whether the list has no refresh controls yet: they are installed once the first page came.

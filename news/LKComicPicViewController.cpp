@@ -30,6 +30,9 @@ LKComicPicViewController::LKComicPicViewController() : LKViewController(kNibName
 
 LKComicPicViewController::~LKComicPicViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
 
+const LKPagedList::Paging<LKComicPicViewController> LKComicPicViewController::kPaging{
+    &LKComicPicViewController::m_pageNumber, &LKComicPicViewController::getPicData, LKMainQueueHop::Hold::Strong};
+
 void LKComicPicViewController::viewDidLoad()
 {
     LKViewController::viewDidLoad();
@@ -72,34 +75,13 @@ void LKComicPicViewController::handleSuccess(const nlohmann::json& responseObjec
     auto list = loadingMore && !slot.isPlaced() ? picArrM() : std::make_shared<PicList>(*picArrM());
     slot.place(*list, LKComicPicModel::listFromJSON(responseObject), loadingMore);
     m_picArrM = list;
-    LKPagedList::finishPage(*this, grid.get(), &LKComicPicViewController::stopRefresh,
-                            &LKComicPicViewController::collectionViewReloadDataDispatchAsync,
-                            &LKComicPicViewController::setCollectionViewRefresh);
+    LKPagedList::finishPage(sharedAs<LKComicPicViewController>(), grid.get(), kPaging);
 }
 
 void LKComicPicViewController::handleFailure(const std::string& reason)
 {
     foundation::Log::format("error:%s", reason.c_str());
     LKPagedList::endAfterFailure(collectionView().get());
-}
-
-void LKComicPicViewController::setCollectionViewRefresh()
-{
-    LKPagedList::installPaging(collectionView().get(), sharedAs<LKComicPicViewController>(),
-                               &LKComicPicViewController::m_pageNumber, &LKComicPicViewController::getPicData);
-}
-
-void LKComicPicViewController::stopRefresh()
-{
-    LKPagedList::stopRefresh(collectionView().get());
-}
-
-void LKComicPicViewController::collectionViewReloadDataDispatchAsync()
-{
-    LKMainQueueHop::run<LKComicPicViewController>(sharedAs<LKComicPicViewController>(), LKMainQueueHop::Hold::Strong,
-                                                  [](LKComicPicViewController& self) {
-                                                      if (auto grid = self.collectionView()) grid->reloadData();
-                                                  });
 }
 
 ui::Size LKComicPicViewController::itemSizeForScreenWidth(double width)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/LKPageSlot.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKViewController.h"
 #include "news/LKComicPicModel.h"
 #include "platform/ui/CollectionView.h"
@@ -38,10 +39,6 @@ public:
     void initUI();
     // Asks for page `pageNumber` of the wallpapers.
     void getPicData();
-    void setCollectionViewRefresh();
-    void stopRefresh();
-    // Reloads the grid from the main queue after a hop through the global queue.
-    void collectionViewReloadDataDispatchAsync();
 
     // ---- Properties.
     std::shared_ptr<ui::CollectionView> collectionView() const { return m_collectionView.lock(); }
@@ -66,6 +63,9 @@ public:
     std::optional<double> minimumInteritemSpacingForSectionAtIndex(ui::CollectionView& view, int section) override;
 
 private:
+    // Its page counter, its load, and how its list reloads after an answer.
+    static const LKPagedList::Paging<LKComicPicViewController> kPaging;
+
     void handleSuccess(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure(const std::string& reason);
 

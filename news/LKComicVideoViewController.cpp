@@ -38,6 +38,10 @@ std::string videoListImei()
 
 LKComicVideoViewController::~LKComicVideoViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
 
+const LKPagedList::Paging<LKComicVideoViewController> LKComicVideoViewController::kPaging{
+    &LKComicVideoViewController::m_pageNumber, &LKComicVideoViewController::getComicVideoData,
+    LKMainQueueHop::Hold::Strong};
+
 void LKComicVideoViewController::viewDidLoad()
 {
     LKViewController::viewDidLoad();
@@ -73,35 +77,13 @@ void LKComicVideoViewController::handleSeries(const nlohmann::json& responseObje
 {
     auto grid = collectionView();
     LKPagedList::takePage(m_comicVideoArrM, LKComicVideoModel::listFromJSON(responseObject), grid.get(), slot);
-    LKPagedList::finishPage(*this, grid.get(), &LKComicVideoViewController::stopRefresh,
-                            &LKComicVideoViewController::collectionViewReloadDataDispatchAsync,
-                            &LKComicVideoViewController::setCollectionViewRefresh);
+    LKPagedList::finishPage(sharedAs<LKComicVideoViewController>(), grid.get(), kPaging);
 }
 
 void LKComicVideoViewController::handleFailure(const std::string& reason)
 {
     foundation::Log::format("error:%s", reason.c_str());
     LKPagedList::endAfterFailure(collectionView().get());
-}
-
-void LKComicVideoViewController::setCollectionViewRefresh()
-{
-    LKPagedList::installPaging(collectionView().get(), sharedAs<LKComicVideoViewController>(),
-                               &LKComicVideoViewController::m_pageNumber,
-                               &LKComicVideoViewController::getComicVideoData);
-}
-
-void LKComicVideoViewController::stopRefresh()
-{
-    LKPagedList::stopRefresh(collectionView().get());
-}
-
-void LKComicVideoViewController::collectionViewReloadDataDispatchAsync()
-{
-    LKMainQueueHop::run<LKComicVideoViewController>(sharedAs<LKComicVideoViewController>(), LKMainQueueHop::Hold::Strong,
-                                                    [](LKComicVideoViewController& self) {
-                                                        if (auto grid = self.collectionView()) grid->reloadData();
-                                                    });
 }
 
 int LKComicVideoViewController::numberOfItemsInSection(ui::CollectionView&, int)

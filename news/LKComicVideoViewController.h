@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/LKPageSlot.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKViewController.h"
 #include "news/LKComicVideoModel.h"
 #include "platform/ui/CollectionView.h"
@@ -38,9 +39,6 @@ public:
 
     void initUI();
     void getComicVideoData();
-    void setCollectionViewRefresh();
-    void stopRefresh();
-    void collectionViewReloadDataDispatchAsync();
 
     // ---- Properties.
     std::shared_ptr<ui::CollectionView> collectionView() const { return m_collectionView.lock(); }
@@ -65,6 +63,9 @@ public:
     static std::string episodesURL(const LKComicVideoModel& series);
 
 private:
+    // Its page counter, its load, and how its list reloads after an answer.
+    static const LKPagedList::Paging<LKComicVideoViewController> kPaging;
+
     void handleSeries(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure(const std::string& reason);
     void pushPlayer(const nlohmann::json& responseObject);

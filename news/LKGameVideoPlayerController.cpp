@@ -19,6 +19,10 @@ LKGameVideoPlayerController::LKGameVideoPlayerController()
 
 LKGameVideoPlayerController::~LKGameVideoPlayerController() { foundation::Log::format("%s释放了", "LKGameVideoPlayerController"); }
 
+const LKPagedList::Paging<LKGameVideoPlayerController> LKGameVideoPlayerController::kPaging{
+    &LKGameVideoPlayerController::m_pageNumber, &LKGameVideoPlayerController::getGameVideoInfo,
+    LKMainQueueHop::Hold::Weak, false, [] { return kHeaderIgnoredInsetTop; }};
+
 void LKGameVideoPlayerController::viewDidLoad()
 {
     LKVideoPlayerScreen::viewDidLoad();
@@ -54,7 +58,7 @@ void LKGameVideoPlayerController::getGameVideoInfo()
         [weak](const net::HttpError&) {
             // A failed page leaves the list and the footer's state as they are; only a running
             // pull-down or load-more ends, so that the list can be pulled again.
-            if (auto self = weak.lock()) self->stopRefresh();
+            if (auto self = weak.lock()) LKPagedList::stopRefresh(self->tableView().get());
         });
 }
 
@@ -67,29 +71,7 @@ void LKGameVideoPlayerController::handleRelated(const nlohmann::json& responseOb
     }
     auto table = tableView();
     LKPagedList::takePage(m_videoListArrM, std::move(page), table.get(), slot);
-    stopRefresh();
-    tableViewReloadDataDispatchAsync();
-    if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
-}
-
-void LKGameVideoPlayerController::setTableViewRefresh()
-{
-    LKPagedList::installPaging(tableView().get(), sharedAs<LKGameVideoPlayerController>(),
-                               &LKGameVideoPlayerController::m_pageNumber,
-                               &LKGameVideoPlayerController::getGameVideoInfo, kHeaderIgnoredInsetTop);
-}
-
-void LKGameVideoPlayerController::stopRefresh()
-{
-    LKPagedList::stopRefresh(tableView().get());
-}
-
-void LKGameVideoPlayerController::tableViewReloadDataDispatchAsync()
-{
-    LKMainQueueHop::run<LKGameVideoPlayerController>(sharedAs<LKGameVideoPlayerController>(), LKMainQueueHop::Hold::Weak,
-                                                     [](LKGameVideoPlayerController& self) {
-                                                         if (auto table = self.tableView()) table->reloadData();
-                                                     });
+    LKPagedList::finishPage(sharedAs<LKGameVideoPlayerController>(), table.get(), kPaging);
 }
 
 std::shared_ptr<ui::TableViewCell> LKGameVideoPlayerController::cellForRowAtIndexPath(ui::TableView& tableView,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/LKPageSlot.h"
+#include "frame/LKPagedList.h"
 #include "news/LKGameVideoModel.h"
 #include "news/LKVideoPlayerScreen.h"
 
@@ -28,9 +29,6 @@ public:
     void viewDidLoad() override;
 
     void getGameVideoInfo();
-    void setTableViewRefresh();
-    void stopRefresh();
-    void tableViewReloadDataDispatchAsync();
 
     // ---- Properties. The record is to be set before the view loads.
     const std::shared_ptr<LKGameVideoModel>& gameVideoModel() const { return m_gameVideoModel; }
@@ -49,6 +47,9 @@ protected:
     int rowCount() const override { return static_cast<int>(m_videoListArrM.size()); }
 
 private:
+    // Its page counter, its load, and how its list reloads after an answer.
+    static const LKPagedList::Paging<LKGameVideoPlayerController> kPaging;
+
     void handleRelated(const nlohmann::json& responseObject, LKPageSlot& slot);
     static std::optional<Video> videoOf(const std::shared_ptr<LKGameVideoModel>& model);
 

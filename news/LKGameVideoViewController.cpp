@@ -31,6 +31,10 @@ const ui::ScreenNibRegistration kScreen(LKGameVideoViewController::kNibName, [] 
 
 LKGameVideoViewController::~LKGameVideoViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
 
+const LKPagedList::Paging<LKGameVideoViewController> LKGameVideoViewController::kPaging{
+    &LKGameVideoViewController::m_pageNumber, &LKGameVideoViewController::getGameVideoListData,
+    LKMainQueueHop::Hold::Strong};
+
 void LKGameVideoViewController::viewDidLoad()
 {
     LKViewController::viewDidLoad();
@@ -66,34 +70,12 @@ void LKGameVideoViewController::handleRanking(const nlohmann::json& responseObje
 {
     auto table = tableView();
     LKPagedList::takePage(m_gameVideoList, LKGameVideoModel::listFromJSON(responseObject), table.get(), slot);
-    LKPagedList::finishPage(*this, table.get(), &LKGameVideoViewController::stopRefresh,
-                            &LKGameVideoViewController::tableViewReloadDataDispatchAsync,
-                            &LKGameVideoViewController::setTableViewRefresh);
+    LKPagedList::finishPage(sharedAs<LKGameVideoViewController>(), table.get(), kPaging);
 }
 
 void LKGameVideoViewController::handleFailure()
 {
     LKPagedList::endAfterFailure(tableView().get());
-}
-
-void LKGameVideoViewController::setTableViewRefresh()
-{
-    LKPagedList::installPaging(tableView().get(), sharedAs<LKGameVideoViewController>(),
-                               &LKGameVideoViewController::m_pageNumber,
-                               &LKGameVideoViewController::getGameVideoListData);
-}
-
-void LKGameVideoViewController::stopRefresh()
-{
-    LKPagedList::stopRefresh(tableView().get());
-}
-
-void LKGameVideoViewController::tableViewReloadDataDispatchAsync()
-{
-    LKMainQueueHop::run<LKGameVideoViewController>(sharedAs<LKGameVideoViewController>(), LKMainQueueHop::Hold::Strong,
-                                                   [](LKGameVideoViewController& self) {
-                                                       if (auto table = self.tableView()) table->reloadData();
-                                                   });
 }
 
 int LKGameVideoViewController::numberOfRowsInSection(ui::TableView&, int)

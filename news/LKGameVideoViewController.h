@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/LKPageSlot.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKViewController.h"
 #include "news/LKGameVideoModel.h"
 #include "platform/ui/TableView.h"
@@ -32,9 +33,6 @@ public:
 
     void initUI();
     void getGameVideoListData();
-    void setTableViewRefresh();
-    void stopRefresh();
-    void tableViewReloadDataDispatchAsync();
 
     // ---- Properties.
     std::shared_ptr<ui::TableView> tableView() const { return m_tableView.lock(); }
@@ -51,6 +49,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
+    // Its page counter, its load, and how its list reloads after an answer.
+    static const LKPagedList::Paging<LKGameVideoViewController> kPaging;
+
     void handleRanking(const nlohmann::json& responseObject, LKPageSlot& slot);
     void handleFailure();
 

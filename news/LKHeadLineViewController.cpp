@@ -45,6 +45,11 @@ std::vector<std::shared_ptr<LKHeadLineModel>> recordsOf(const nlohmann::json& el
 
 LKHeadLineViewController::~LKHeadLineViewController() { foundation::Log::dealloc(__PRETTY_FUNCTION__); }
 
+// The pull-down header shows above the banner, not inside its area.
+const LKPagedList::Paging<LKHeadLineViewController> LKHeadLineViewController::kPaging{
+    &LKHeadLineViewController::m_pageNumber, &LKHeadLineViewController::getHeadLineNetWorkData,
+    LKMainQueueHop::Hold::Strong, true, bannerHeight};
+
 void LKHeadLineViewController::viewDidLoad()
 {
     LKViewController::viewDidLoad();
@@ -94,11 +99,9 @@ void LKHeadLineViewController::handleSuccess(const nlohmann::json& responseObjec
         auto page = recordsOf(responseObject, 0, responseObject.is_array() ? responseObject.size() : 0);
         answer.rows.place(m_headLineDataSourceArrM, std::move(page), true);
     }
-    if (auto table = tableView()) table->addSubview(banner());
-    kit::ProgressHUD::shared()->dismiss();
-    tableViewReloadDataDispatchAsync();
     auto table = tableView();
-    if (LKPagedList::needsPaging(table.get())) setTableViewRefresh();
+    if (table) table->addSubview(banner());
+    LKPagedList::finishPage(sharedAs<LKHeadLineViewController>(), table.get(), kPaging);
 }
 
 void LKHeadLineViewController::showFirstPage(const nlohmann::json& elements, LKPageSlot& rows)
@@ -120,29 +123,9 @@ void LKHeadLineViewController::handleFailure(const std::string& reason)
 void LKHeadLineViewController::stopRefresh()
 {
     auto table = tableView();
-    if (!table) return;
-    if (kit::Refresh::isFooterRefreshing(*table)) kit::Refresh::endFooterRefreshing(*table);
-    if (kit::Refresh::isHeaderRefreshing(*table)) {
-        // The answer being handled is a pull-down's, so it counts as a first page.
-        m_headLineBannerArrM = nullptr;
-        kit::Refresh::endHeaderRefreshing(*table);
-    }
-}
-
-void LKHeadLineViewController::setTableViewRefresh()
-{
-    // The header shows above the banner, not inside its area.
-    LKPagedList::installPaging(tableView().get(), sharedAs<LKHeadLineViewController>(),
-                               &LKHeadLineViewController::m_pageNumber,
-                               &LKHeadLineViewController::getHeadLineNetWorkData, bannerHeight());
-}
-
-void LKHeadLineViewController::tableViewReloadDataDispatchAsync()
-{
-    LKMainQueueHop::run<LKHeadLineViewController>(sharedAs<LKHeadLineViewController>(), LKMainQueueHop::Hold::Strong,
-                                                  [](LKHeadLineViewController& self) {
-                                                      if (auto table = self.tableView()) table->reloadData();
-                                                  });
+    // The answer being handled is a pull-down's, so it counts as a first page.
+    if (table && kit::Refresh::isHeaderRefreshing(*table)) m_headLineBannerArrM = nullptr;
+    LKPagedList::stopRefresh(table.get());
 }
 
 const std::shared_ptr<LKHeadLineBanner>& LKHeadLineViewController::banner()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/LKPageSlot.h"
+#include "frame/LKPagedList.h"
 #include "frame/LKViewController.h"
 #include "news/LKHeadLineBanner.h"
 #include "news/LKHeadLineModel.h"
@@ -39,9 +40,7 @@ public:
 
     void initUI();
     void getHeadLineNetWorkData();
-    void setTableViewRefresh();
     void stopRefresh();
-    void tableViewReloadDataDispatchAsync();
     // The banner, made on first use.
     const std::shared_ptr<LKHeadLineBanner>& banner();
 
@@ -62,6 +61,9 @@ public:
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
 private:
+    // Its page counter, its load, and how its list reloads after an answer.
+    static const LKPagedList::Paging<LKHeadLineViewController> kPaging;
+
     // What one page request's answers did: where its rows went, and whether it was a first page
     // (the banner's records and the rows after them).
     struct PageAnswer {
