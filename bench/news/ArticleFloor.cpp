@@ -31,7 +31,7 @@ litehtml::context& styleContext()
 class ArticleFloor::Container : public ui::WebDocumentContainer {
 public:
     explicit Container(std::map<std::string, KeptJpegDecoder>& pictures)
-        : ui::WebDocumentContainer(Hooks{[this](const std::string& url) { m_asked.push_back(url); }, {}})
+        : ui::WebDocumentContainer(Hooks{})
         , m_pictures(pictures)
     {
     }
@@ -39,8 +39,9 @@ public:
     // The pictures the page named since the last call, by absolute URL.
     std::vector<std::string> takeAsked()
     {
+        std::vector<std::string> asked = imageURLs();
         clearImages();
-        return std::exchange(m_asked, {});
+        return asked;
     }
 
     void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override
@@ -83,7 +84,6 @@ private:
     }
 
     std::map<std::string, KeptJpegDecoder>& m_pictures;
-    std::vector<std::string> m_asked;
 };
 
 ArticleFloor::ArticleFloor(int width, int viewportHeight, double scale)

@@ -1,6 +1,7 @@
 #include "platform/ui/WebDocument.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/WebMarkupFlattener.h"
 #include "platform/ui/WebStyleSheet.h"
 
 #include <cairo.h>
@@ -43,20 +44,37 @@ Rect placementOf(const litehtml::element& element)
 } // namespace
 
 WebDocument::WebDocument(const std::string& html, const std::string& baseURL, Hooks hooks)
-    : m_container(std::move(hooks))
+    : m_container(std::move(hooks)), m_html(WebMarkupFlattener::flatten(html))
 {
     m_container.setBaseURL(baseURL);
-    m_document = litehtml::document::createFromUTF8(html.c_str(), &m_container, &styleContext());
+    m_container.setMinimumPieceBytes(m_html.size() / kMaxTextPieces);
+    parse(m_html);
 }
 
 WebDocument::~WebDocument() = default;
 
-void WebDocument::layout(int width, int viewportHeight)
+void WebDocument::parse(const std::string& html)
+{
+    m_document = litehtml::document::createFromUTF8(html.c_str(), &m_container, &styleContext());
+}
+
+void WebDocument::layout(int width, int viewportHeight, std::chrono::milliseconds budget)
 {
     if (!m_document || width <= 0) return;
     m_width = width;
     m_container.setViewport(width, viewportHeight);
-    m_document->render(width);
+    m_container.setDeadline(std::chrono::steady_clock::now() + budget);
+    try {
+        m_document->render(width);
+    } catch (const WebDocumentContainer::LayoutTimeout&) {
+        // What is left is laid out in time proportional to its length: the text, without markup.
+        m_container.setDeadline(std::nullopt);
+        m_document.reset();
+        m_html = "<html><body><p>" + WebMarkupFlattener::text(m_html) + "</p></body></html>";
+        parse(m_html);
+        if (m_document) m_document->render(width);
+    }
+    m_container.setDeadline(std::nullopt);
 }
 
 Size WebDocument::size() const
@@ -104,6 +122,17 @@ void WebDocument::tap(Point point, Point viewportOffset)
     m_document->on_mouse_over(x, y, clientX, clientY, redraw);
     m_document->on_lbutton_down(x, y, clientX, clientY, redraw);
     m_document->on_lbutton_up(x, y, clientX, clientY, redraw);
+}
+
+std::vector<std::pair<std::string, Rect>> WebDocument::pictureFrames() const
+{
+    std::vector<std::pair<std::string, Rect>> frames;
+    if (!m_document) return frames;
+    for (const auto& element : m_document->root()->select_all("img")) {
+        const litehtml::tchar_t* src = element->get_attr("src");
+        if (src && *src) frames.emplace_back(m_container.resolve(src), placementOf(*element));
+    }
+    return frames;
 }
 
 std::vector<Rect> WebDocument::elementFrames(const std::string& selector) const

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/ui/WebTimedElement.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -81,15 +82,17 @@ void WebDocumentContainer::setViewport(int width, int height)
     m_viewportHeight = height;
 }
 
+void WebDocumentContainer::setImageSize(const std::string& url, Size size) { m_pictures[url].size = size; }
+
 void WebDocumentContainer::setImage(const std::string& url, std::shared_ptr<const ui::Image> image)
 {
-    m_images[url] = std::move(image);
+    m_pictures[url].image = std::move(image);
 }
 
-const ui::Image* WebDocumentContainer::imageFor(const std::string& url) const
+const WebDocumentContainer::Picture* WebDocumentContainer::pictureFor(const std::string& url) const
 {
-    auto it = m_images.find(url);
-    return it == m_images.end() ? nullptr : it->second.get();
+    auto it = m_pictures.find(url);
+    return it == m_pictures.end() ? nullptr : &it->second;
 }
 
 std::string WebDocumentContainer::resolve(const std::string& reference, const std::string& base) const
@@ -158,8 +161,30 @@ void WebDocumentContainer::splitWords(const std::string& text, const std::functi
 void WebDocumentContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
                                       const std::function<void(const litehtml::tchar_t*)>& on_space)
 {
+    if (m_minimumPieceBytes > 1) {
+        splitIntoPieces(text ? text : "", [&](const std::string& piece) { on_word(piece.c_str()); });
+        return;
+    }
     splitWords(text ? text : "", [&](const std::string& word) { on_word(word.c_str()); },
                [&](const std::string& space) { on_space(space.c_str()); });
+}
+
+void WebDocumentContainer::splitIntoPieces(const std::string& text,
+                                           const std::function<void(const std::string&)>& onPiece) const
+{
+    std::string piece;
+    auto grow = [&](const std::string& part) {
+        piece += part;
+        if (piece.size() < m_minimumPieceBytes) return;
+        onPiece(piece);
+        piece.clear();
+    };
+    // The blanks go inside the pieces, each run of them as one space.
+    auto blank = [&](const std::string&) {
+        if (!piece.empty() && piece.back() != ' ') grow(" ");
+    };
+    splitWords(text, grow, blank);
+    if (!piece.empty()) onPiece(piece);
 }
 
 litehtml::uint_ptr WebDocumentContainer::create_font(const litehtml::tchar_t*, int size, int weight,
@@ -263,10 +288,8 @@ void WebDocumentContainer::load_image(const litehtml::tchar_t* src, const liteht
 {
     if (!src || !*src) return;
     std::string url = resolve(src, baseurl ? baseurl : "");
-    if (m_images.count(url)) return;
-    // Marked as asked for: a picture is fetched once per page.
-    m_images.emplace(url, nullptr);
-    if (m_hooks.loadImage) m_hooks.loadImage(url);
+    // A picture named twice is fetched once.
+    if (m_pictures.try_emplace(url).second) m_imageURLs.push_back(url);
 }
 
 void WebDocumentContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
@@ -275,9 +298,9 @@ void WebDocumentContainer::get_image_size(const litehtml::tchar_t* src, const li
     sz.width = 0;
     sz.height = 0;
     if (!src) return;
-    if (const ui::Image* image = imageFor(resolve(src, baseurl ? baseurl : ""))) {
-        sz.width = static_cast<int>(std::lround(image->size().width));
-        sz.height = static_cast<int>(std::lround(image->size().height));
+    if (const Picture* picture = pictureFor(resolve(src, baseurl ? baseurl : ""))) {
+        sz.width = static_cast<int>(std::lround(picture->size.width));
+        sz.height = static_cast<int>(std::lround(picture->size.height));
     }
 }
 
@@ -294,7 +317,8 @@ void WebDocumentContainer::draw_background(litehtml::uint_ptr hdc, const litehtm
         setColor(cr, bg.color);
         cairo_paint(cr);
     }
-    const ui::Image* image = bg.image.empty() ? nullptr : imageFor(resolve(bg.image, bg.baseurl));
+    const Picture* picture = bg.image.empty() ? nullptr : pictureFor(resolve(bg.image, bg.baseurl));
+    const ui::Image* image = picture ? picture->image.get() : nullptr;
     if (image && bg.image_size.width > 0 && bg.image_size.height > 0) {
         // The picture's pixels are only read; cairo takes them in place.
         auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image->pixels().data()));
@@ -332,10 +356,18 @@ void WebDocumentContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::
         cairo_rectangle(cr, x, y, w, h);
         cairo_fill(cr);
     };
-    side(borders.top, p.x, p.y, p.width, borders.top.width);
-    side(borders.bottom, p.x, p.bottom() - borders.bottom.width, p.width, borders.bottom.width);
-    side(borders.left, p.x, p.y, borders.left.width, p.height);
-    side(borders.right, p.right() - borders.right.width, p.y, borders.right.width, p.height);
+    // A page may give any width; in doubles no sum of them overflows, and no side is drawn wider
+    // than its box.
+    double x = p.x, y = p.y, width = p.width, height = p.height;
+    auto across = [](const litehtml::border& b, double room) {
+        return std::clamp<double>(b.width, 0, std::max(0.0, room));
+    };
+    double top = across(borders.top, height), bottom = across(borders.bottom, height);
+    double left = across(borders.left, width), right = across(borders.right, width);
+    side(borders.top, x, y, width, top);
+    side(borders.bottom, x, y + height - bottom, width, bottom);
+    side(borders.left, x, y, left, height);
+    side(borders.right, x + width - right, y, right, height);
     cairo_restore(cr);
 }
 
@@ -395,11 +427,16 @@ void WebDocumentContainer::get_client_rect(litehtml::position& client) const
     client = litehtml::position(0, 0, m_viewportWidth, m_viewportHeight);
 }
 
-std::shared_ptr<litehtml::element> WebDocumentContainer::create_element(const litehtml::tchar_t*,
+std::shared_ptr<litehtml::element> WebDocumentContainer::create_element(const litehtml::tchar_t* tag_name,
                                                                         const litehtml::string_map&,
-                                                                        const std::shared_ptr<litehtml::document>&)
+                                                                        const std::shared_ptr<litehtml::document>& doc)
 {
-    return nullptr;
+    return tag_name ? WebTimedElement::make(tag_name, doc) : nullptr;
+}
+
+void WebDocumentContainer::checkDeadline() const
+{
+    if (m_deadline && std::chrono::steady_clock::now() > *m_deadline) throw LayoutTimeout{};
 }
 
 void WebDocumentContainer::get_media_features(litehtml::media_features& media) const

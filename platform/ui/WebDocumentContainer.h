@@ -1,12 +1,16 @@
 #pragma once
 
 #include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
 
 #include <litehtml.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,17 +24,19 @@ class Image;
 // What litehtml asks of the platform, answered with the app's own text layout (the labels'
 // font and pango settings) and cairo: fonts and text measures, drawing on the cairo context
 // passed as litehtml's device context, pictures by URL, links. The owner fetches the pictures
-// and lays the document out again as they arrive.
+// the page names, gives their sizes before the layout and their pixels for drawing.
 class WebDocumentContainer : public litehtml::document_container {
 public:
     static constexpr int kDefaultFontSize = 16;
 
     struct Hooks {
-        // A picture the page shows, by its absolute URL; asked once per URL.
-        std::function<void(const std::string& url)> loadImage;
         // A link the user followed, by its absolute URL.
         std::function<void(const std::string& url)> followLink;
     };
+
+    // Thrown out of a layout that runs past its deadline (see setDeadline): litehtml has no other
+    // way to stop one, and the document it leaves is only fit to be destroyed.
+    struct LayoutTimeout {};
 
     explicit WebDocumentContainer(Hooks hooks);
     ~WebDocumentContainer();
@@ -39,10 +45,25 @@ public:
     void setViewport(int width, int height);
     void setBaseURL(const std::string& url) { m_baseURL = url; }
     const std::string& baseURL() const { return m_baseURL; }
-    // The picture of a URL, once fetched; null marks a URL that gave no picture.
+    // The size (points) a picture of the page has, from its header, before any pixel is decoded.
+    void setImageSize(const std::string& url, Size size);
+    // The pixels of a picture, drawn into the box its size gave it; null forgets them.
     void setImage(const std::string& url, std::shared_ptr<const ui::Image> image);
+    // The pictures the page names, by absolute URL, each once, in the order the page names them.
+    const std::vector<std::string>& imageURLs() const { return m_imageURLs; }
     // Every picture is forgotten (a new page).
-    void clearImages() { m_images.clear(); }
+    void clearImages()
+    {
+        m_pictures.clear();
+        m_imageURLs.clear();
+    }
+    // Text is handed to the layout in pieces of at least this many bytes, so that a huge page
+    // makes a bounded number of pieces (lines of such a page break between pieces only).
+    void setMinimumPieceBytes(std::size_t bytes) { m_minimumPieceBytes = std::max<std::size_t>(1, bytes); }
+    // A layout still running after this time stops with LayoutTimeout; none by default.
+    void setDeadline(std::optional<std::chrono::steady_clock::time_point> deadline) { m_deadline = deadline; }
+    // Throws LayoutTimeout past the deadline; the elements call it as they lay themselves out.
+    void checkDeadline() const;
     // An absolute URL for a reference in the page.
     std::string resolve(const std::string& reference, const std::string& base = {}) const;
 
@@ -103,15 +124,24 @@ private:
         std::unordered_map<std::string, int> widths;
     };
 
+    struct Picture {
+        Size size;
+        std::shared_ptr<const ui::Image> image;
+    };
+
     void applyClip(cairo_t* cr) const;
-    const ui::Image* imageFor(const std::string& url) const;
+    const Picture* pictureFor(const std::string& url) const;
+    void splitIntoPieces(const std::string& text, const std::function<void(const std::string&)>& onPiece) const;
 
     Hooks m_hooks;
     int m_viewportWidth = 0;
     int m_viewportHeight = 0;
     std::string m_baseURL;
     std::string m_caption;
-    std::map<std::string, std::shared_ptr<const ui::Image>> m_images;
+    std::map<std::string, Picture> m_pictures;
+    std::vector<std::string> m_imageURLs;
+    std::size_t m_minimumPieceBytes = 1;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
     std::vector<litehtml::position> m_clips;
 };
 

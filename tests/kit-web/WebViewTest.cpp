@@ -5,6 +5,7 @@
 #include "platform/kit/WebView.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ReachabilityMonitor.h"
+#include "platform/ui/DecodedImageBudget.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -203,6 +204,94 @@ TEST_F(WebViewTest, PaintsOnlyTheTilesInViewAsThePageScrolls)
             EXPECT_EQ(tile->image()->scale(), ui::Screen::main().scale());
         }
     }
+}
+
+TEST_F(WebViewTest, ThePageIsLaidOutOnceWhenItsPicturesSizesAreKnownHoweverManyCome)
+{
+    for (int count : {1, 3, 300}) {
+        std::string body = kParagraph;
+        for (int i = 0; i < count; ++i) {
+            std::string path = "/many/" + std::to_string(count) + "/" + std::to_string(i) + ".png";
+            server.answer(path, encodePng(40, 20), "image/png");
+            body += "<img src=\"" + path + "\">";
+        }
+        std::string address = "/many" + std::to_string(count) + ".html";
+        server.answer(address, page(body), "text/html");
+        makeWebView(375);
+        load(address);
+        EXPECT_EQ(delegate->finished, 1) << count;
+        EXPECT_EQ(web->layoutCount(), 1) << count;
+        auto pictures = web->elementFrames("img");
+        ASSERT_EQ(pictures.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(pictures.back().height(), 20) << "every picture has its room from its header";
+        web->removeFromSuperview();
+        delegate->finished = 0;
+    }
+}
+
+TEST_F(WebViewTest, PicturesAreDecodedAtTheirShownSizeOnlyNearTheViewportAndChargedToTheBudget)
+{
+    std::string body;
+    const int count = 30;
+    server.answer("/big.png", encodePng(2000, 1000), "image/png");
+    for (int i = 0; i < count; ++i) {
+        body += "<p>第" + std::to_string(i) + "段</p><img src=\"/big.png?" + std::to_string(i) + "\">" + kParagraph;
+    }
+    server.answer("/pictures.html", page(body), "text/html");
+    ui::DecodedImageBudget& budget = ui::DecodedImageBudget::shared();
+    std::size_t before = budget.totalBytes();
+    makeWebView(375, 600);
+    load("/pictures.html");
+    ASSERT_EQ(delegate->finished, 1);
+    // Each is shown (375 - 16) points wide at 2x: its pixels, not the 2000 x 1000 of the file.
+    double scale = ui::Screen::main().scale();
+    std::size_t shownBytes = static_cast<std::size_t>(std::ceil(359 * scale) * std::ceil(179.5 * scale) * 4);
+    int nearTop = web->picturesDecoded();
+    EXPECT_GT(nearTop, 0);
+    EXPECT_LT(nearTop, count / 2) << "the pictures far below are not decoded";
+    EXPECT_GT(budget.totalBytes(), before);
+    EXPECT_LE(budget.totalBytes() - before, static_cast<std::size_t>(nearTop) * shownBytes);
+
+    web->scrollView()->setContentOffset({0, web->documentSize().height - 600});
+    settle();
+    EXPECT_GT(web->picturesDecoded(), nearTop) << "the pictures at the end are decoded once near";
+    EXPECT_LE(budget.totalBytes() - before, static_cast<std::size_t>(count / 2) * shownBytes)
+        << "the pictures left far above let their pixels go";
+    web->removeFromSuperview();
+    web.reset();
+    EXPECT_EQ(budget.totalBytes(), before);
+}
+
+TEST_F(WebViewTest, AJpegPastTheDecodersPixelLimitIsShownDecodedAtItsShownSize)
+{
+    const int side = 3000;
+    server.answer("/huge.jpg", testsupport::encodeJpeg(side, side, testsupport::greyPixels(side, side)), "image/jpeg");
+    server.answer("/huge.html", page("<img src=\"/huge.jpg\">"), "text/html");
+    ui::DecodedImageBudget& budget = ui::DecodedImageBudget::shared();
+    std::size_t before = budget.totalBytes();
+    makeWebView(375, 600);
+    load("/huge.html");
+    ASSERT_EQ(web->elementFrames("img").size(), 1u);
+    EXPECT_EQ(web->elementFrames("img")[0].height(), 375 - 16);
+    EXPECT_EQ(web->picturesDecoded(), 1);
+    double shown = std::ceil((375 - 16) * ui::Screen::main().scale());
+    EXPECT_EQ(budget.totalBytes() - before, static_cast<std::size_t>(shown * shown * 4));
+}
+
+TEST_F(WebViewTest, DeeplyNestedPagesComeWithTheirText)
+{
+    std::string tables, divs;
+    for (int i = 0; i < 20; ++i) tables += "<table><tr><td>";
+    for (int i = 0; i < 5000; ++i) divs += "<div>";
+    server.answer("/tables.html", page(tables + "深处的文字"), "text/html");
+    server.answer("/divs.html", page(divs + "深处的文字"), "text/html");
+    makeWebView(375);
+    for (const char* path : {"/tables.html", "/divs.html"}) {
+        load(path);
+        EXPECT_GT(web->documentSize().height, 10) << path;
+        EXPECT_GT(web->tileCount(), 0u) << path;
+    }
+    EXPECT_EQ(delegate->finished, 2);
 }
 
 TEST_F(WebViewTest, OfflineThePageComesFromTheURLCacheOrNotAtAll)
