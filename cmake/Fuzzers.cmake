@@ -16,6 +16,9 @@ set(LUMEKO_FUZZ_SECONDS 5 CACHE STRING "How long each fuzzer runs as a test")
 set(LUMEKO_FUZZ_SEED 1 CACHE STRING "The random seed of the fuzzers' test runs")
 set(fuzz_dir ${CMAKE_BINARY_DIR}/fuzz)
 set(fuzzers json_body image_decoder url_cache_entry web_document)
+# The longest input each fuzzer tries; libFuzzer's own choice otherwise. A web page's worst cases
+# (deep nesting, absurd styles) need room.
+set(web_document_max_len 65536)
 
 add_custom_command(OUTPUT ${fuzz_dir}/build.ninja
   COMMAND ${CMAKE_COMMAND} --log-level=WARNING -S ${CMAKE_SOURCE_DIR}/fuzz -B ${fuzz_dir} -G Ninja
@@ -36,9 +39,13 @@ foreach(name ${fuzzers})
   add_test(NAME Fuzz.${name}.Folder
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${fuzz_dir}/work/${name} -P ${CMAKE_SOURCE_DIR}/fuzz/FreshFolder.cmake)
   set_tests_properties(Fuzz.${name}.Folder PROPERTIES FIXTURES_SETUP fuzz-${name})
+  set(max_len)
+  if(${name}_max_len)
+    set(max_len -max_len=${${name}_max_len})
+  endif()
   add_test(NAME Fuzz.${name}
     COMMAND ${fuzz_dir}/${name}_fuzzer -max_total_time=${LUMEKO_FUZZ_SECONDS} -seed=${LUMEKO_FUZZ_SEED}
-            -timeout=10 -rss_limit_mb=2560
+            -timeout=10 -rss_limit_mb=2560 ${max_len}
             -print_final_stats=1 -artifact_prefix=${fuzz_dir}/artifacts/${name}-
             ${fuzz_dir}/work/${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   set_tests_properties(Fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz-${name} TIMEOUT 120

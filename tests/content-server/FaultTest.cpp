@@ -1,6 +1,8 @@
 #include "TestClient.h"
 
 #include "tools/content-server/FaultArgument.h"
+#include "tools/content-server/FaultyPictures.h"
+#include "tools/content-server/HostileArticle.h"
 
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
@@ -288,4 +290,41 @@ TEST_F(FaultTest, APrefixFaultCoversEveryPathItBeginsUnlessThePathHasItsOwn)
     EXPECT_EQ(client().get(Catalogue::coverPath(1))->status, 500);
     EXPECT_EQ(client().get(Catalogue::coverPath(2))->status, 404);
     EXPECT_EQ(client().get(kTarget)->status, 200);
+}
+
+TEST_F(FaultTest, HostileArticlesAreWhatTheyClaimAndTheirPicturesAreServed)
+{
+    const std::string article = Catalogue::articlePath(1);
+    TestClient articles(m_server.articleHost());
+    auto count = [](const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+        return found;
+    };
+    const std::vector<std::tuple<std::string, std::string, std::size_t>> cases{
+        {"nested-tables:20", "<table>", 20},
+        {"nested-divs:5000", "<div>", 5000},
+        {"many-pictures:300", "<img ", 300},
+        {"huge-pictures:60", "/huge/", 60},
+    };
+    for (const auto& [kind, part, expected] : cases) {
+        auto fault = FaultArgument::parse(article + "=" + kind);
+        ASSERT_TRUE(fault) << kind;
+        m_server.setFault(fault->first, fault->second);
+        auto page = articles.get(article);
+        ASSERT_TRUE(page) << kind;
+        EXPECT_EQ(page->status, 200) << kind;
+        EXPECT_EQ(count(page->body, part), expected) << kind;
+    }
+    m_server.setFault(article, FaultArgument::parse(article + "=huge-text:3")->second);
+    std::size_t size = articles.get(article)->body.size();
+    EXPECT_GE(size, 3u * 1024 * 1024);
+    EXPECT_LT(size, 4u * 1024 * 1024) << "within the page size the web view takes";
+
+    auto huge = articles.get(std::string(HostileArticle::kPicturesPath) + "huge/59.jpg");
+    auto small = articles.get(std::string(HostileArticle::kPicturesPath) + "small/299.jpg");
+    ASSERT_TRUE(huge && small);
+    EXPECT_EQ(huge->body, FaultyPictures::huge());
+    EXPECT_EQ(small->body, FaultyPictures::small());
+    EXPECT_EQ(small->get_header_value("Content-Type"), "image/jpeg");
 }

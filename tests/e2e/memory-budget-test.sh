@@ -12,6 +12,7 @@ if [[ ${6:-} == sanitized ]]; then
     exit 77
 fi
 source "$(dirname "$0")/content-server.sh"
+source "$(dirname "$0")/peak-memory.sh"
 make_temp_dir home home
 mkdir -p "$out"
 
@@ -27,18 +28,9 @@ stop_content_server
 rm -rf "$home/Library/Caches"
 
 start_content_server "$server" "${faults[@]}"
-"$driver" --out="$out" --home="$home" --serverBaseURL="$base_url" --articleHost="$article_host" \
-    "$scripts/memory-budget/road.uidriver" >"$out/driver.log" 2>&1 &
-app=$!
-peak_kb=0
-while kill -0 "$app" 2>/dev/null; do
-    if hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app/status" 2>/dev/null) && [[ -n $hwm ]]; then
-        ((hwm > peak_kb)) && peak_kb=$hwm
-    fi
-    sleep 0.05
-done
 status=0
-wait "$app" || status=$?
+run_with_peak "$driver" --out="$out" --home="$home" --serverBaseURL="$base_url" --articleHost="$article_host" \
+    "$scripts/memory-budget/road.uidriver" >"$out/driver.log" 2>&1 || status=$?
 echo "peak resident set: $((peak_kb / 1024)) MB (budget $budget_mb MB)"
 if ((status != 0)); then
     tail -n 20 "$out/driver.log" >&2

@@ -2,6 +2,7 @@
 
 #include "tools/content-server/Answer.h"
 #include "tools/content-server/ArticlePage.h"
+#include "tools/content-server/FaultyPictures.h"
 
 namespace contentserver {
 
@@ -18,6 +19,10 @@ void ArticleRoutes::install(RouteTable& table) const
         if (!headline)
             return Answer::notFound(response);
         Answer::page(response, html(*headline));
+    });
+    // The pictures hostile articles name, for the fault tests.
+    table.get(R"(/hostile-pictures/(small|huge)/[0-9]{1,7}\.jpg)", [](const httplib::Request& request, httplib::Response& response) {
+        Answer::jpeg(response, request.matches[1].str() == "huge" ? FaultyPictures::huge() : FaultyPictures::small());
     });
 }
 

@@ -9,7 +9,7 @@ namespace contentserver {
 // Every field left at its default keeps the normal behaviour. Fields combine in this order: the
 // delay; then a stall, a dropped connection or a redirect, which end the request; otherwise the
 // normal answer is made and its status and content type replaced as set, and its body replaced by
-// replaceBody, nested arrays, a huge JSON text or a faulty picture, or else given control
+// replaceBody, nested arrays, a huge JSON text, a faulty picture or a hostile article, or else given control
 // characters and then cut, swapped or emptied as `body` says; last, the body may trickle out.
 struct Fault {
     int status = 0;                 // 0 = normal status
@@ -26,6 +26,10 @@ struct Fault {
     // The body replaced by a picture a client must not choke on: a 7000 x 7000 JPEG, a small PNG
     // whose header claims 60000 x 60000 pixels, or bytes that start like a JPEG and are none.
     enum class Picture { Normal, Huge, Bomb, Garbage } picture = Picture::Normal;
+    // The body replaced by a hostile article page (HostileArticle): tables or divs nested
+    // `articleCount` deep, that many small or huge pictures, or that many megabytes of text.
+    enum class Article { Normal, NestedTables, NestedDivs, Pictures, HugePictures, Text } article = Article::Normal;
+    int articleCount = 0;
     double bytesPerSecond = 0;      // > 0: the body goes out at this rate, in small pieces
 };
 

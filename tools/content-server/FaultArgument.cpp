@@ -13,6 +13,7 @@ constexpr double kMegabyte = 1024 * 1024;
 // Deeper than any parser should follow, shallow enough to stay a small answer.
 constexpr double kMaxNesting = 10'000'000;
 constexpr double kMaxHugeJsonMegabytes = 1024;
+constexpr double kMaxArticlePictures = 1'000'000;
 
 std::optional<double> number(const std::string& text, double max)
 {
@@ -58,6 +59,14 @@ Setter text(std::function<void(Fault&, const std::string&)> set)
     };
 }
 
+Setter article(Fault::Article kind, double max)
+{
+    return numeric(max, [kind](Fault& f, double v) {
+        f.article = kind;
+        f.articleCount = static_cast<int>(v);
+    });
+}
+
 const std::map<std::string, Setter>& setters()
 {
     static const std::map<std::string, Setter> table = {
@@ -79,6 +88,11 @@ const std::map<std::string, Setter>& setters()
         {"bomb-image", flag([](Fault& f) { f.picture = Fault::Picture::Bomb; })},
         {"garbage-image", flag([](Fault& f) { f.picture = Fault::Picture::Garbage; })},
         {"slow-body", numeric(1e9, [](Fault& f, double v) { f.bytesPerSecond = v; })},
+        {"nested-tables", article(Fault::Article::NestedTables, kMaxNesting)},
+        {"nested-divs", article(Fault::Article::NestedDivs, kMaxNesting)},
+        {"many-pictures", article(Fault::Article::Pictures, kMaxArticlePictures)},
+        {"huge-pictures", article(Fault::Article::HugePictures, kMaxArticlePictures)},
+        {"huge-text", article(Fault::Article::Text, kMaxHugeJsonMegabytes)},
     };
     return table;
 }

@@ -12,7 +12,9 @@ namespace contentserver {
 // "/api/mh/getCartoonInfo.php=stall" or "/img/*=huge-image". A path ending in "*" stands for
 // every path it begins. Kinds: status:N, content-type:TYPE, delay:SECONDS, redirect:PATH, drop,
 // stall, control-characters, truncated, not-json, empty, blank, nested:DEPTH, huge-json:MEGABYTES,
-// huge-image, bomb-image, garbage-image, slow-body:BYTES_PER_SECOND.
+// huge-image, bomb-image, garbage-image, slow-body:BYTES_PER_SECOND, and for an article page
+// nested-tables:DEPTH, nested-divs:DEPTH, many-pictures:COUNT, huge-pictures:COUNT,
+// huge-text:MEGABYTES.
 class FaultArgument {
 public:
     // The path and its fault; nothing when the text does not read as one.

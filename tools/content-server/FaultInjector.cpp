@@ -2,6 +2,7 @@
 
 #include "tools/content-server/ConnectionCloser.h"
 #include "tools/content-server/FaultyPictures.h"
+#include "tools/content-server/HostileArticle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -154,6 +155,10 @@ void FaultInjector::replaceBody(const Fault& fault, httplib::Response& response)
     }
     if (fault.hugeJsonBytes > 0) {
         response.body = hugeJsonArray(fault.hugeJsonBytes);
+        return;
+    }
+    if (fault.article != Fault::Article::Normal) {
+        response.body = HostileArticle::html(fault.article, fault.articleCount);
         return;
     }
     if (const std::string* picture = pictureOf(fault.picture)) {

@@ -31,9 +31,8 @@ void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value)
         bytes[at + i] = static_cast<char>((value >> (8 * (3 - i))) & 0xFF);
 }
 
-std::string encodeHuge()
+std::string encodeBands(int side)
 {
-    const int side = FaultyPictures::kHugeSide;
     // Grey diagonal bands: a real picture to decode, which still compresses well.
     std::vector<unsigned char> grey(static_cast<std::size_t>(side) * side);
     for (int y = 0; y < side; ++y)
@@ -87,7 +86,13 @@ std::string makeGarbage()
 
 const std::string& FaultyPictures::huge()
 {
-    static const std::string bytes = encodeHuge();
+    static const std::string bytes = encodeBands(kHugeSide);
+    return bytes;
+}
+
+const std::string& FaultyPictures::small()
+{
+    static const std::string bytes = encodeBands(kSmallSide);
     return bytes;
 }
 

@@ -8,10 +8,13 @@ namespace contentserver {
 class FaultyPictures {
 public:
     static constexpr int kHugeSide = 7000;
+    static constexpr int kSmallSide = 24;
     static constexpr unsigned kBombSide = 60000;
 
     // A real JPEG of kHugeSide x kHugeSide pixels (49 megapixels, a few hundred kilobytes).
     static const std::string& huge();
+    // A real JPEG of kSmallSide x kSmallSide pixels.
+    static const std::string& small();
     // A PNG of a few dozen bytes whose header claims kBombSide x kBombSide pixels.
     static const std::string& bomb();
     // Bytes that start like a JPEG and go on as noise.
