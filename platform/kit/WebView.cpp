@@ -382,9 +382,9 @@ void WebView::updateTiles()
     double documentHeight = m_documentSize.height;
     int lastTile = static_cast<int>(std::ceil(documentHeight / kTileHeight)) - 1;
     ui::Rect visible = m_scrollView->bounds();
-    // One tile beyond each edge, so a slow scroll finds the next one painted.
-    int first = std::max(0, static_cast<int>(std::floor(visible.y() / kTileHeight)) - 1);
-    int last = std::min(lastTile, static_cast<int>(std::floor(visible.maxY() / kTileHeight)) + 1);
+    // Only what the viewport shows: a scroll paints the strip that comes into view as it comes.
+    int first = std::max(0, static_cast<int>(std::floor(visible.y() / kTileHeight)));
+    int last = std::min(lastTile, static_cast<int>(std::ceil(visible.maxY() / kTileHeight)) - 1);
     for (auto it = m_tiles.begin(); it != m_tiles.end();) {
         if (it->first < first || it->first > last) {
             it->second->removeFromSuperview();

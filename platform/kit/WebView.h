@@ -24,9 +24,12 @@ namespace kit {
 
 // Shows a web page: fetches an http page and its pictures through the app's HTTP client, lays
 // it out with litehtml at the view's width under our default styles, and shows it in a scroll
-// view as tiles that are painted only while they are in view (or about to be). A tapped link to
+// view as tiles that are painted only while they are in view. A tapped link to
 // an http page loads it here; scripts are not run. The delegate hears once per page when it is
 // laid out with its pictures' room and the pictures near the viewport are drawn.
+//
+// Tiles cover the viewport only: the first screen paints no more than the tiles it shows, and a
+// scroll paints a tile as it comes into view.
 //
 // No page holds the main thread: parsing and every layout run on the global queue, one at a
 // time, while the view keeps what it painted. The page is laid out once its pictures' sizes are

@@ -181,7 +181,7 @@ TEST_F(WebViewTest, ATappedLinkLoadsTheNextPageInTheSameView)
     EXPECT_EQ(web->scrollView()->contentOffset().y, 0);
 }
 
-TEST_F(WebViewTest, PaintsOnlyTheTilesInViewAsThePageScrolls)
+TEST_F(WebViewTest, PaintsOnlyWhatTheViewportShowsAsThePageScrolls)
 {
     std::string body;
     for (int i = 0; i < 60; ++i) body += kParagraph;
@@ -189,21 +189,25 @@ TEST_F(WebViewTest, PaintsOnlyTheTilesInViewAsThePageScrolls)
     makeWebView(375, 500);
     load("/long.html");
     double height = web->documentSize().height;
-    ASSERT_GT(height, 10 * kit::WebView::kTileHeight);
-    // The view shows two tiles' worth; one more is ready below it.
-    std::size_t inView = web->tileCount();
-    EXPECT_LE(inView, 4u);
-    std::uint64_t painted = web->tilesPainted();
-    web->scrollView()->setContentOffset({0, height - 500});
-    EXPECT_LE(web->tileCount(), 5u);
-    EXPECT_LE(web->tilesPainted() - painted, 5u) << "the tiles passed over are not painted";
-    for (const auto& sub : web->scrollView()->subviews()) {
-        if (auto* tile = dynamic_cast<ui::ImageView*>(sub.get())) {
-            EXPECT_GT(tile->frame().maxY(), height - 500 - 2 * kit::WebView::kTileHeight);
-            ASSERT_TRUE(tile->image());
-            EXPECT_EQ(tile->image()->scale(), ui::Screen::main().scale());
+    ASSERT_GT(height, 3000);
+    const auto inView = static_cast<std::size_t>(std::ceil(500 / kit::WebView::kTileHeight)) + 1;
+    auto expectOnlyTheViewport = [&](double top) {
+        EXPECT_LE(web->tileCount(), inView);
+        for (const auto& sub : web->scrollView()->subviews()) {
+            if (auto* tile = dynamic_cast<ui::ImageView*>(sub.get())) {
+                EXPECT_GT(tile->frame().maxY(), top) << "no tile above the viewport";
+                EXPECT_LT(tile->frame().y(), top + 500) << "no tile below the viewport";
+                ASSERT_TRUE(tile->image());
+                EXPECT_EQ(tile->image()->scale(), ui::Screen::main().scale());
+            }
         }
-    }
+    };
+    expectOnlyTheViewport(0);
+    std::uint64_t painted = web->tilesPainted();
+    EXPECT_LE(painted, inView);
+    web->scrollView()->setContentOffset({0, height - 500});
+    expectOnlyTheViewport(height - 500);
+    EXPECT_LE(web->tilesPainted() - painted, inView) << "the tiles passed over are not painted";
 }
 
 TEST_F(WebViewTest, ThePageIsLaidOutOnceWhenItsPicturesSizesAreKnownHoweverManyCome)
