@@ -8,6 +8,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/kit/SocialKit.h"
 #include "platform/kit/WebImage.h"
+#include "platform/kit/WebImageManager.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -137,23 +138,23 @@ void LKPicBrowsController::toggleBottomView()
     });
 }
 
-std::shared_ptr<ui::Image> LKPicBrowsController::shownWallpaper()
+bool LKPicBrowsController::showsWallpaper()
 {
     auto imageView = std::dynamic_pointer_cast<ui::ImageView>(carouselView()->currentItemView());
-    if (!imageView || !imageView->image()) return nullptr;
-    if (imageView->image() == ui::Image::named(LKPicCell::kPlaceholder)) return nullptr;
-    return imageView->image();
+    return imageView && imageView->image() && imageView->image() != ui::Image::named(LKPicCell::kPlaceholder);
 }
 
 void LKPicBrowsController::saveImage(ui::Control&)
 {
-    // Only a wallpaper that has arrived is saved, never the loading picture in its place.
-    auto image = shownWallpaper();
-    if (!image) {
+    // Only a wallpaper that has arrived is saved, never the loading picture in its place, and
+    // it is saved as it was downloaded: what the screen shows may be a smaller copy of it.
+    auto record = recordAt(carouselView()->currentItemIndex());
+    if (!showsWallpaper() || !record) {
         LKSavePhotoManager::showResult(false);
         return;
     }
-    LKSavePhotoManager::saveImage(image, kAlbumTitle);
+    LKSavePhotoManager::saveImage(kit::WebImageManager::shared().downloadedFile(record->picture().value_or("")),
+                                  kAlbumTitle);
 }
 
 void LKPicBrowsController::shareImage(ui::Control&)

@@ -70,9 +70,8 @@ public:
 
 private:
     std::shared_ptr<LKComicPicModel> recordAt(std::int64_t index);
-    // The wallpaper the current item shows, or null while it shows the loading picture or
-    // nothing.
-    std::shared_ptr<ui::Image> shownWallpaper();
+    // Whether the current item shows its wallpaper, not the loading picture or nothing.
+    bool showsWallpaper();
     void toggleBottomView();
 
     std::shared_ptr<PicList> m_picArrM;

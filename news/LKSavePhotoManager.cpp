@@ -4,18 +4,18 @@
 #include "platform/kit/PhotoLibrary.h"
 #include "platform/kit/ProgressHUD.h"
 
-void LKSavePhotoManager::saveImage(std::shared_ptr<const ui::Image> image, const std::string& assetCollectionName)
+void LKSavePhotoManager::saveImage(const std::filesystem::path& picture, const std::string& assetCollectionName)
 {
     auto& library = kit::PhotoLibrary::shared();
     switch (kit::PhotoLibrary::authorizationStatus()) {
     case kit::PhotoAuthorizationStatus::NotDetermined:
         // A person who declines hears nothing more.
-        library.requestAuthorization([image, assetCollectionName](kit::PhotoAuthorizationStatus status) {
-            if (status == kit::PhotoAuthorizationStatus::Authorized) saveImageToCollection(image, assetCollectionName);
+        library.requestAuthorization([picture, assetCollectionName](kit::PhotoAuthorizationStatus status) {
+            if (status == kit::PhotoAuthorizationStatus::Authorized) saveImageToCollection(picture, assetCollectionName);
         });
         break;
     case kit::PhotoAuthorizationStatus::Authorized:
-        saveImageToCollection(image, assetCollectionName);
+        saveImageToCollection(picture, assetCollectionName);
         break;
     default:
         // Stays up until the next message replaces it or the screen goes.
@@ -24,14 +24,14 @@ void LKSavePhotoManager::saveImage(std::shared_ptr<const ui::Image> image, const
     }
 }
 
-void LKSavePhotoManager::saveImageToCollection(std::shared_ptr<const ui::Image> image, const std::string& collectionName)
+void LKSavePhotoManager::saveImageToCollection(const std::filesystem::path& picture, const std::string& collectionName)
 {
     kit::PhotoLibrary::shared().performChanges(
-        [image, collectionName](kit::PhotoLibraryChange& change) {
+        [picture, collectionName](kit::PhotoLibraryChange& change) {
             auto album = getCurrentPhotoCollectionWithTitle(collectionName);
             auto& albumRequest = album ? change.changeRequestForAlbum(*album)
                                        : change.creationRequestForAlbumWithTitle(collectionName);
-            auto& assetRequest = change.creationRequestForAssetFromImage(image);
+            auto& assetRequest = change.creationRequestForAssetFromImageAtFileURL(picture);
             albumRequest.addAssets({assetRequest.placeholderForCreatedAsset()});
         },
         [](bool success, const std::optional<std::string>& error) {

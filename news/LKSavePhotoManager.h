@@ -1,19 +1,18 @@
 #pragma once
 
-#include <memory>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 namespace kit {
 struct PhotoAlbum;
 }
-namespace ui {
-class Image;
-}
 
-// Saves one image into a user album of the photo library, asking for access the first time,
+// Saves one picture into a user album of the photo library, asking for access the first time,
 // finding the album by its title or making it, and reports the outcome in the progress
-// indicator. Class operations only; nothing is kept between calls.
+// indicator. The picture is a file of its bytes as they were downloaded, so the album receives
+// it whole, at its full resolution, whatever size it is shown at. Class operations only;
+// nothing is kept between calls.
 class LKSavePhotoManager {
 public:
     static constexpr const char* kDeniedMessage = "请在设置界面, 授权访问相册";
@@ -24,9 +23,9 @@ public:
     LKSavePhotoManager() = delete;
 
     // The entry: checks or requests access, then saves, or tells the person to allow access.
-    static void saveImage(std::shared_ptr<const ui::Image> image, const std::string& assetCollectionName);
-    // Adds the image to the album in one change of the photo library and reports the outcome.
-    static void saveImageToCollection(std::shared_ptr<const ui::Image> image, const std::string& collectionName);
+    static void saveImage(const std::filesystem::path& picture, const std::string& assetCollectionName);
+    // Adds the picture to the album in one change of the photo library and reports the outcome.
+    static void saveImageToCollection(const std::filesystem::path& picture, const std::string& collectionName);
     // The first user album whose title contains `title` (exact characters), or none.
     static std::optional<kit::PhotoAlbum> getCurrentPhotoCollectionWithTitle(const std::string& title);
     // Shows "保存成功" or "保存失败" and takes it away 2 s later (any thread).

@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
 #include <unistd.h>
 
 namespace foundation {
@@ -44,22 +46,55 @@ bool writeAll(int fd, std::string_view bytes)
 
 namespace {
 
-// Writes the bytes to a new temporary file beside `path` and flushes them to the disk; the
-// temporary file's path, or nothing (with nothing left behind) when it cannot.
-std::optional<fs::path> writeTemporaryBeside(const fs::path& path, std::string_view bytes, unsigned mode)
+constexpr std::size_t kCopyBlockBytes = 64 * 1024;
+
+// Copies what is left to read of `from` into `to`.
+bool copyAll(int from, int to)
+{
+    std::vector<char> block(kCopyBlockBytes);
+    for (;;) {
+        ssize_t n = ::read(from, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        if (!writeAll(to, std::string_view(block.data(), static_cast<std::size_t>(n)))) return false;
+    }
+}
+
+// Fills a new temporary file beside `path` through `fill` and flushes it to the disk; the
+// temporary file's path, or nothing (with nothing left behind and errno telling why) when it
+// cannot.
+std::optional<fs::path> writeTemporaryBeside(const fs::path& path, unsigned mode, const std::function<bool(int fd)>& fill)
 {
     static std::atomic<unsigned> counter{0};
     fs::path temp = path;
     temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return std::nullopt;
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = fill(fd) && ::fsync(fd) == 0;
+    int failure = errno;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         ::unlink(temp.c_str());
+        errno = failure ? failure : EIO;
         return std::nullopt;
     }
     return temp;
+}
+
+std::optional<fs::path> writeTemporaryBeside(const fs::path& path, std::string_view bytes, unsigned mode)
+{
+    return writeTemporaryBeside(path, mode, [bytes](int fd) { return writeAll(fd, bytes); });
+}
+
+// Moves a finished temporary file to `path` unless a file is already there.
+std::error_code renameToNewFile(const fs::path& temp, const fs::path& path)
+{
+    int result = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    // File systems that cannot rename without replacing still make hard links, which never replace.
+    if (result != 0 && errno == EINVAL) result = ::link(temp.c_str(), path.c_str());
+    std::error_code error = result == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
+    ::unlink(temp.c_str());
+    return error;
 }
 
 } // namespace
@@ -77,12 +112,18 @@ std::error_code writeNewFileAtomically(const fs::path& path, std::string_view by
 {
     auto temp = writeTemporaryBeside(path, bytes, 0644);
     if (!temp) return std::error_code(errno ? errno : EIO, std::generic_category());
-    int result = ::renameat2(AT_FDCWD, temp->c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-    // File systems that cannot rename without replacing still make hard links, which never replace.
-    if (result != 0 && errno == EINVAL) result = ::link(temp->c_str(), path.c_str());
-    std::error_code error = result == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
-    ::unlink(temp->c_str());
-    return error;
+    return renameToNewFile(*temp, path);
+}
+
+std::error_code copyToNewFileAtomically(const fs::path& source, const fs::path& path)
+{
+    int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return std::error_code(errno, std::generic_category());
+    auto temp = writeTemporaryBeside(path, 0644, [from](int to) { return copyAll(from, to); });
+    int failure = errno;
+    ::close(from);
+    if (!temp) return std::error_code(failure ? failure : EIO, std::generic_category());
+    return renameToNewFile(*temp, path);
 }
 
 std::optional<long> atomicWriteTemporaryOwner(std::string_view fileName)

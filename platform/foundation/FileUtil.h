@@ -20,6 +20,9 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // answer is std::errc::file_exists. Returns the error of a write that failed (nothing is left
 // behind), or no error.
 std::error_code writeNewFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same with the bytes of the file at `source`, copied a block at a time, so that a file of
+// any size takes no more memory than one block.
+std::error_code copyToNewFileAtomically(const std::filesystem::path& source, const std::filesystem::path& path);
 // Whether a file name is that of a temporary file the atomic writes above make beside their
 // target: "<name>.tmp.<process id>.<counter>". Gives the process id when it is.
 std::optional<long> atomicWriteTemporaryOwner(std::string_view fileName);

@@ -2,11 +2,14 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/ImageEncoder.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 
 namespace kit {
 
@@ -41,6 +44,32 @@ std::string nameStem()
 
 std::string describe(const std::string& what, const std::error_code& error) { return what + ": " + error.message(); }
 
+constexpr std::string_view kNamePrefix = "IMG_";
+constexpr std::array<std::pair<ui::ImageDecoder::Format, const char*>, 3> kExtensions = {{
+    {ui::ImageDecoder::Format::Jpeg, ".jpg"},
+    {ui::ImageDecoder::Format::Png, ".png"},
+    {ui::ImageDecoder::Format::WebP, ".webp"},
+}};
+
+// The extension of the picture a file holds, from its first bytes; nothing for anything else.
+std::optional<std::string> pictureExtension(const fs::path& file)
+{
+    std::string head(12, '\0');
+    std::ifstream in(file, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    auto format = ui::ImageDecoder::sniff(head);
+    for (const auto& [known, extension] : kExtensions) {
+        if (known == format) return std::string(extension);
+    }
+    return std::nullopt;
+}
+
+bool allDigits(std::string_view text, std::size_t length)
+{
+    return text.size() >= length && text.substr(0, length).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 } // namespace
 
 void PhotoLibraryChange::AlbumRequest::addAssets(const std::vector<PhotoAssetPlaceholder>& assets)
@@ -70,6 +99,30 @@ PhotoLibraryChange::AssetRequest& PhotoLibraryChange::creationRequestForAssetFro
     request.m_identifier = static_cast<int>(m_assets.size());
     request.m_image = std::move(image);
     return request;
+}
+
+PhotoLibraryChange::AssetRequest& PhotoLibraryChange::creationRequestForAssetFromImageAtFileURL(const fs::path& file)
+{
+    AssetRequest& request = m_assets.emplace_back();
+    request.m_identifier = static_cast<int>(m_assets.size());
+    request.m_file = file;
+    return request;
+}
+
+bool PhotoLibraryChange::isAssetFileName(std::string_view name)
+{
+    // "IMG_", eight digits of the date, "_", six of the time, then "_<n>" or nothing.
+    if (!name.starts_with(kNamePrefix)) return false;
+    name.remove_prefix(kNamePrefix.size());
+    if (!allDigits(name, 8) || name.size() < 9 || name[8] != '_' || !allDigits(name.substr(9), 6)) return false;
+    name.remove_prefix(15);
+    if (name.starts_with('_')) {
+        std::size_t digits = name.find_first_not_of("0123456789", 1);
+        if (digits == 1 || digits == std::string_view::npos) return false;
+        name.remove_prefix(digits);
+    }
+    return std::any_of(kExtensions.begin(), kExtensions.end(),
+                       [name](const auto& known) { return name == known.second; });
 }
 
 bool PhotoLibraryChange::isValidAlbumTitle(const std::string& title)
@@ -120,10 +173,22 @@ std::optional<std::string> PhotoLibraryChange::prepareAlbum(AlbumRequest& album,
 std::optional<std::string> PhotoLibraryChange::writeAsset(const AssetRequest& asset, const fs::path& pictures,
                                                           Applied& applied)
 {
-    if (!asset.m_image) return "no image to save";
-    std::string encodeError;
-    auto png = ui::ImageEncoder::encodePng(*asset.m_image, &encodeError);
-    if (!png) return "cannot encode the image: " + encodeError;
+    FileWriter write;
+    std::string extension;
+    std::optional<std::string> png;
+    if (!asset.m_file.empty()) {
+        auto found = pictureExtension(asset.m_file);
+        if (!found) return asset.m_file.string() + " holds no picture";
+        extension = *found;
+        write = [source = asset.m_file](const fs::path& file) { return foundation::copyToNewFileAtomically(source, file); };
+    } else {
+        if (!asset.m_image) return "no image to save";
+        std::string encodeError;
+        png = ui::ImageEncoder::encodePng(*asset.m_image, &encodeError);
+        if (!png) return "cannot encode the image: " + encodeError;
+        extension = ".png";
+        write = [&png](const fs::path& file) { return foundation::writeNewFileAtomically(file, *png); };
+    }
     std::vector<fs::path> folders;
     for (const auto& album : m_albums) {
         if (std::find(album.m_assets.begin(), album.m_assets.end(), asset.m_identifier) != album.m_assets.end()) {
@@ -132,18 +197,18 @@ std::optional<std::string> PhotoLibraryChange::writeAsset(const AssetRequest& as
     }
     if (folders.empty()) folders.push_back(pictures);
     for (const auto& folder : folders) {
-        if (auto error = writeImageFile(*png, folder, applied)) return error;
+        if (auto error = writeAssetFile(write, extension, folder, applied)) return error;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> PhotoLibraryChange::writeImageFile(const std::string& png, const fs::path& folder,
-                                                              Applied& applied)
+std::optional<std::string> PhotoLibraryChange::writeAssetFile(const FileWriter& write, const std::string& extension,
+                                                              const fs::path& folder, Applied& applied)
 {
     std::string stem = nameStem();
     for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
-        fs::path file = folder / (attempt == 1 ? stem + ".png" : stem + "_" + std::to_string(attempt) + ".png");
-        std::error_code error = foundation::writeNewFileAtomically(file, png);
+        fs::path file = folder / (attempt == 1 ? stem + extension : stem + "_" + std::to_string(attempt) + extension);
+        std::error_code error = write(file);
         if (!error) {
             applied.files.push_back(file);
             return std::nullopt;

@@ -2,9 +2,12 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace ui {
@@ -26,9 +29,11 @@ struct PhotoAssetPlaceholder {
 };
 
 // The requests of one photo-library change, made inside the change block and carried out
-// together afterwards: everything happens, or nothing stays behind. An asset is a PNG file
+// together afterwards: everything happens, or nothing stays behind. An asset is an image file
 // in each album that added it (in the pictures folder itself when no album did), named by
-// the library and never written over an existing file.
+// the library ("IMG_<date>_<time>", see isAssetFileName) and never written over an existing
+// file: a picture file keeps its bytes and its format (JPEG, PNG or WebP), so nothing of its
+// resolution is lost; an image in memory is stored as PNG.
 class PhotoLibraryChange {
 public:
     class AlbumRequest {
@@ -50,6 +55,7 @@ public:
         friend class PhotoLibraryChange;
         int m_identifier = -1;
         std::shared_ptr<const ui::Image> m_image;
+        std::filesystem::path m_file;
     };
 
     static constexpr int kMaxNameAttempts = 1000;
@@ -58,6 +64,9 @@ public:
     AlbumRequest& changeRequestForAlbum(const PhotoAlbum& album);
     AlbumRequest& creationRequestForAlbumWithTitle(const std::string& title);
     AssetRequest& creationRequestForAssetFromImage(std::shared_ptr<const ui::Image> image);
+    // The picture in the file, copied as it is, a block at a time; anything but a JPEG, PNG or
+    // WebP file fails the change.
+    AssetRequest& creationRequestForAssetFromImageAtFileURL(const std::filesystem::path& file);
 
     // Carries the requests out below the pictures folder (made when missing). Returns what
     // went wrong, after undoing what was done, or nothing on success.
@@ -65,6 +74,9 @@ public:
 
     // Whether a title can name an album folder: not empty, one path component.
     static bool isValidAlbumTitle(const std::string& title);
+    // Whether a file name is one the library gives an asset: "IMG_20261214_153012.png", with
+    // "_2", "_3", ... before the extension when several are saved within a second.
+    static bool isAssetFileName(std::string_view name);
 
 private:
     struct Applied;
@@ -73,8 +85,9 @@ private:
                                             Applied& applied);
     std::optional<std::string> writeAsset(const AssetRequest& asset, const std::filesystem::path& pictures,
                                           Applied& applied);
-    static std::optional<std::string> writeImageFile(const std::string& png, const std::filesystem::path& folder,
-                                                     Applied& applied);
+    using FileWriter = std::function<std::error_code(const std::filesystem::path& file)>;
+    static std::optional<std::string> writeAssetFile(const FileWriter& write, const std::string& extension,
+                                                     const std::filesystem::path& folder, Applied& applied);
 
     std::deque<AlbumRequest> m_albums;
     std::deque<AssetRequest> m_assets;

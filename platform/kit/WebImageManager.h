@@ -4,6 +4,7 @@
 #include "platform/kit/WebImageMemoryCache.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,6 +51,10 @@ public:
 
     // The decoded image held in memory, or null.
     std::shared_ptr<ui::Image> cachedImage(const std::string& url);
+    // The file that keeps the picture at `url` as it was downloaded, whole, whatever size it is
+    // shown at; it is written before the decoded image is handed on, and may be missing (a
+    // full disk, a picture that never arrived). Any thread.
+    std::filesystem::path downloadedFile(const std::string& url) const { return m_disk.pathForURL(url); }
     // Whether the text is an http(s) URL the loader can fetch.
     static bool isLoadable(const std::string& url);
     bool hasFailed(const std::string& url) const { return m_failed.count(url) > 0; }

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageResampler.h"
+#include "platform/ui/ImageRowShrinker.h"
+#include "platform/ui/PngRowReader.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,9 +29,10 @@ std::uint8_t premultiplied(std::uint32_t channel, std::uint32_t alpha)
 }
 
 // Straight BGRA bytes (as libpng and libwebp give them) to premultiplied ARGB32 in place.
-void premultiply(std::vector<std::uint32_t>& pixels)
+void premultiply(std::uint32_t* begin, std::uint32_t* end)
 {
-    for (auto& pixel : pixels) {
+    for (auto* it = begin; it != end; ++it) {
+        std::uint32_t& pixel = *it;
         std::uint32_t alpha = pixel >> 24;
         if (alpha == 255) continue;
         if (alpha == 0) {
@@ -73,14 +76,41 @@ std::optional<std::pair<int, int>> jpegDecodeSize(int width, int height, std::in
     return best;
 }
 
+void premultiply(std::vector<std::uint32_t>& pixels) { premultiply(pixels.data(), pixels.data() + pixels.size()); }
+
+// The largest size of the same shape within `maxPixels`.
+std::pair<int, int> fittedSize(int width, int height, std::int64_t maxPixels)
+{
+    double factor = std::sqrt(static_cast<double>(maxPixels) / (static_cast<double>(width) * height));
+    return {std::max(1, static_cast<int>(width * factor)), std::max(1, static_cast<int>(height * factor))};
+}
+
+bool sourceAllowed(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= ImageDecoder::kMaxSide && height <= ImageDecoder::kMaxSide &&
+           width * height <= ImageDecoder::kMaxSourcePixels;
+}
+
 std::shared_ptr<Image> shrunkToFit(std::shared_ptr<Image> image, std::int64_t maxPixels)
 {
+    if (!image) return nullptr;
     std::int64_t pixels = std::int64_t{image->pixelWidth()} * image->pixelHeight();
     if (pixels <= maxPixels) return image;
-    double factor = std::sqrt(static_cast<double>(maxPixels) / static_cast<double>(pixels));
-    int width = std::max(1, static_cast<int>(image->pixelWidth() * factor));
-    int height = std::max(1, static_cast<int>(image->pixelHeight() * factor));
+    auto [width, height] = fittedSize(image->pixelWidth(), image->pixelHeight(), maxPixels);
     return ImageResampler::resampled(*image, width, height, image->scale());
+}
+
+// A PNG over the limit, read a row at a time into an image that fits it. Of an interlaced
+// picture only the rows its last pass carries whole are read: every second row.
+std::shared_ptr<Image> shrunkWhileReading(PngRowReader& reader, std::int64_t maxPixels)
+{
+    auto [width, height] = fittedSize(reader.width(), reader.height(), maxPixels);
+    ImageRowShrinker shrinker(reader.width(), reader.wholeRowCount(), width, height);
+    bool read = reader.readRows([&shrinker, &reader](int, std::uint32_t* row) {
+        premultiply(row, row + reader.width());
+        shrinker.addRow(row);
+    });
+    return read ? shrinker.finish() : nullptr;
 }
 
 struct PngImage {
@@ -112,14 +142,13 @@ std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes)
 std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes, std::int64_t maxPixels)
 {
     maxPixels = std::clamp<std::int64_t>(maxPixels, 1, kMaxPixels);
-    std::shared_ptr<Image> image;
     switch (sniff(bytes)) {
     case Format::Jpeg: return decodeJpeg(bytes, maxPixels);
-    case Format::Png: image = decodePng(bytes); break;
-    case Format::WebP: image = decodeWebP(bytes); break;
+    case Format::Png: return decodePng(bytes, maxPixels);
+    case Format::WebP: return shrunkToFit(decodeWebP(bytes), maxPixels);
     case Format::Unknown: break;
     }
-    return image ? shrunkToFit(std::move(image), maxPixels) : nullptr;
+    return nullptr;
 }
 
 std::optional<std::pair<int, int>> ImageDecoder::dimensions(std::string_view bytes)
@@ -160,7 +189,7 @@ std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes, std::int
     auto size = static_cast<unsigned long>(bytes.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(jpeg.handle, data, size, &width, &height, &subsampling, &colorspace) != 0) return nullptr;
-    if (width > kMaxSide || height > kMaxSide || std::int64_t{width} * height > kMaxJpegSourcePixels) return nullptr;
+    if (!sourceAllowed(width, height)) return nullptr;
     auto decoded = jpegDecodeSize(width, height, maxPixels);
     if (!decoded) return nullptr;
     std::tie(width, height) = *decoded;
@@ -175,7 +204,18 @@ std::shared_ptr<Image> ImageDecoder::decodeJpeg(std::string_view bytes, std::int
     return image;
 }
 
-std::shared_ptr<Image> ImageDecoder::decodePng(std::string_view bytes)
+std::shared_ptr<Image> ImageDecoder::decodePng(std::string_view bytes, std::int64_t maxPixels)
+{
+    PngRowReader reader(bytes);
+    if (!reader.isValid() || !sourceAllowed(reader.width(), reader.height())) return nullptr;
+    std::int64_t pixels = std::int64_t{reader.width()} * reader.height();
+    // An interlaced picture within the limit is read whole, every row of it.
+    if (pixels <= maxPixels || (reader.isInterlaced() && pixels <= kMaxPixels))
+        return shrunkToFit(decodeWholePng(bytes), maxPixels);
+    return shrunkWhileReading(reader, maxPixels);
+}
+
+std::shared_ptr<Image> ImageDecoder::decodeWholePng(std::string_view bytes)
 {
     PngImage png;
     if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) return nullptr;

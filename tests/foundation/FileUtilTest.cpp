@@ -37,6 +37,30 @@ TEST(FileUtilTest, AtomicNewFileNeverReplacesAndLeavesNoTemporaryFile)
     EXPECT_EQ(entries, 1u) << "only the first picture is left";
 }
 
+TEST(FileUtilTest, ACopyIntoANewFileKeepsEveryByteNeverReplacesAndLeavesNoTemporaryFile)
+{
+    testsupport::TestEnvironment environment;
+    // Several copy blocks and a piece, every byte value.
+    std::string bytes;
+    for (int i = 0; i < 200'003; ++i) bytes += static_cast<char>(i * 7);
+    auto source = environment.home() / "downloaded";
+    ASSERT_FALSE(writeNewFileAtomically(source, bytes));
+    auto path = environment.home() / "album" / "IMG_1.png";
+    std::filesystem::create_directory(path.parent_path());
+
+    EXPECT_FALSE(copyToNewFileAtomically(source, path));
+    EXPECT_EQ(readFile(path), bytes);
+    ASSERT_TRUE(writeFileAtomically(source, "changed"));
+    EXPECT_EQ(copyToNewFileAtomically(source, path), std::errc::file_exists);
+    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(copyToNewFileAtomically(environment.home() / "gone", path.parent_path() / "IMG_2.png"),
+              std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(copyToNewFileAtomically(source, environment.home() / "missing-dir" / "IMG_3.png"));
+    std::vector<std::string> left;
+    for (auto& entry : std::filesystem::directory_iterator(path.parent_path())) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"IMG_1.png"});
+}
+
 TEST(FileUtilTest, APrivateFileIsNeverReadableByOthers)
 {
     testsupport::TestEnvironment environment;

@@ -5,6 +5,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Window.h"
+#include "support/EncodedImages.h"
 #include "support/KeyWindowTestFixture.h"
 #include "support/TempHome.h"
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <variant>
 
 namespace {
 
@@ -133,17 +135,22 @@ protected:
         advance(0.5);
     }
 
-    // Saves one image into an album (made when `album` is empty) and waits for the outcome.
-    std::pair<bool, std::optional<std::string>> save(std::shared_ptr<const ui::Image> image,
-                                                     const std::optional<kit::PhotoAlbum>& album,
+    using Asset = std::variant<std::shared_ptr<const ui::Image>, fs::path>;
+
+    // Saves one image, or the picture in a file, into an album (made when `album` is empty) and
+    // waits for the outcome.
+    std::pair<bool, std::optional<std::string>> save(Asset asset, const std::optional<kit::PhotoAlbum>& album,
                                                      const std::string& title = "漫画壁纸")
     {
         std::size_t before = completionCount();
         library().performChanges(
-            [image, album, title](PhotoLibraryChange& change) {
+            [asset, album, title](PhotoLibraryChange& change) {
                 auto& albumRequest =
                     album ? change.changeRequestForAlbum(*album) : change.creationRequestForAlbumWithTitle(title);
-                albumRequest.addAssets({change.creationRequestForAssetFromImage(image).placeholderForCreatedAsset()});
+                auto* file = std::get_if<fs::path>(&asset);
+                auto& assetRequest = file ? change.creationRequestForAssetFromImageAtFileURL(*file)
+                                          : change.creationRequestForAssetFromImage(std::get<0>(asset));
+                albumRequest.addAssets({assetRequest.placeholderForCreatedAsset()});
             },
             [answers = answers](bool success, const std::optional<std::string>& error) {
                 if (foundation::RunLoop::isMainThread()) answers->answeredOnMainThread = true;
@@ -294,6 +301,68 @@ TEST_F(PhotoLibraryTest, SavesIntoAnAlbumFolderMadeOnceAndNeverOverwrites)
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(PhotoLibrary::fetchUserAlbums().size(), 1u);
     EXPECT_EQ(*foundation::readFile(files[0]), firstBytes);
+}
+
+TEST_F(PhotoLibraryTest, APictureFileIsSavedAsItIsInItsOwnFormat)
+{
+    allow();
+    auto grey = testsupport::greyPixels(6, 4);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* extension;
+    };
+    const std::vector<Case> cases = {
+        {"JPEG", testsupport::encodeJpeg(6, 4, grey), ".jpg"},
+        {"PNG", testsupport::encodePng(6, 4, grey), ".png"},
+        {"WebP", testsupport::encodeWebP(6, 4, grey), ".webp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path file = environment.home() / "downloaded";
+        ASSERT_TRUE(foundation::writeFileAtomically(file, c.bytes));
+        auto before = filesIn(pictures / "漫画壁纸");
+        auto saved = save(file, std::nullopt);
+        ASSERT_TRUE(saved.first) << saved.second.value_or("");
+        auto after = filesIn(pictures / "漫画壁纸");
+        ASSERT_EQ(after.size(), before.size() + 1);
+        auto added = std::find_if(after.begin(), after.end(),
+                                  [&](const fs::path& f) { return std::find(before.begin(), before.end(), f) == before.end(); });
+        EXPECT_EQ(added->extension(), c.extension);
+        EXPECT_TRUE(PhotoLibraryChange::isAssetFileName(added->filename().string())) << *added;
+        EXPECT_EQ(foundation::readFile(*added), c.bytes);
+    }
+
+    // Anything but a picture, or no file at all, fails the change and leaves nothing behind.
+    auto kept = filesIn(pictures / "漫画壁纸");
+    std::ofstream(environment.home() / "page.html") << "<html>not a picture</html>";
+    for (const char* name : {"page.html", "gone.jpg"}) {
+        SCOPED_TRACE(name);
+        auto failed = save(environment.home() / name, std::nullopt, "新相册");
+        EXPECT_FALSE(failed.first);
+        EXPECT_TRUE(failed.second);
+        EXPECT_FALSE(fs::exists(pictures / "新相册"));
+    }
+    EXPECT_EQ(filesIn(pictures / "漫画壁纸"), kept);
+}
+
+TEST(PhotoLibraryChangeTest, KnowsTheNamesItGivesAssets)
+{
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"IMG_20261214_153012.png", true},
+        {"IMG_20261214_153012.jpg", true},
+        {"IMG_20261214_153012_17.webp", true},
+        {"IMG_20261214_153012.gif", false},
+        {"IMG_20261214_153012_.png", false},
+        {"IMG_20261214_153012_2", false},
+        {"IMG_2026121_153012.png", false},
+        {"IMG_20261214-153012.png", false},
+        {"IMG_20261214_15301.png", false},
+        {"img_20261214_153012.png", false},
+        {"holiday.png", false},
+        {"IMG_20261214_153012.png.tmp.12.0", false},
+    };
+    for (const auto& [name, ours] : cases) EXPECT_EQ(PhotoLibraryChange::isAssetFileName(name), ours) << name;
 }
 
 TEST_F(PhotoLibraryTest, ListsAlbumFoldersInNameOrder)

@@ -25,6 +25,7 @@ struct Rgba {
 std::vector<std::uint8_t> rgbaPixels(int width, int height, Rgba fill, const std::vector<Rgba>& first = {})
 {
     std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     for (int i = 0; i < width * height; ++i) {
         Rgba p = i < static_cast<int>(first.size()) ? first[i] : fill;
         out.insert(out.end(), {p.r, p.g, p.b, p.a});
@@ -178,30 +179,77 @@ TEST(ImageDecoderTest, HeadersClaimingHugePicturesAreRefusedBeforeDecoding)
     EXPECT_FALSE(Image::fromData(jpegClaiming(60000, 10)));
 }
 
-TEST(ImageDecoderTest, PicturesOverThePixelLimitAreRefusedExceptJpegsWhichDecodeScaledDown)
+// width x height, the upper half one colour and the lower half another.
+std::vector<std::uint8_t> twoBands(int width, int height, Rgba upper, Rgba lower)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const Rgba& p = i < pixels.size() / 2 ? upper : lower;
+        pixels[i] = p.r;
+        pixels[i + 1] = p.g;
+        pixels[i + 2] = p.b;
+        pixels[i + 3] = p.a;
+    }
+    return pixels;
+}
+
+TEST(ImageDecoderTest, PicturesOverThePixelLimitDecodeScaledDownExceptWebPWhichIsRefused)
 {
     // 10 megapixels: over the limit by a little.
-    EXPECT_FALSE(Image::fromData(pngClaiming(4000, 2500)));
     EXPECT_FALSE(Image::fromData(webpClaiming(4000, 2500)));
 
+    const Rgba red{200, 10, 10, 255}, blue{10, 10, 200, 255};
     struct Case {
-        int width, height;
+        const char* name;
+        std::string bytes;
         int decodedWidth, decodedHeight;
     };
     const Case cases[] = {
-        {4000, 2500, 3500, 2188}, // by 7/8
-        {2000, 4000, 2000, 4000}, // exactly the limit: as it is
-        {7000, 7000, 2625, 2625}, // a 49-megapixel photo, by 3/8
+        {"JPEG by 7/8", testsupport::encodeJpeg(4000, 2500, twoBands(4000, 2500, red, blue)), 3500, 2188},
+        {"JPEG at exactly the limit, as it is", testsupport::encodeJpeg(2000, 4000, twoBands(2000, 4000, red, blue)),
+         2000, 4000},
+        {"a 49-megapixel JPEG photo, by 3/8", testsupport::encodeJpeg(7000, 7000, twoBands(7000, 7000, red, blue)),
+         2625, 2625},
+        // 8.1 megapixels.
+        {"PNG, read row by row into the limit", encodePng(3000, 2700, twoBands(3000, 2700, red, blue)), 2981, 2683},
+        {"interlaced PNG, from the rows of its last pass",
+         testsupport::encodeInterlacedPng(3000, 2700, twoBands(3000, 2700, red, blue)), 2981, 2683},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        auto image = Image::fromData(encodeJpeg(c.width, c.height, {200, 10, 10, 255}));
+        SCOPED_TRACE(c.name);
+        auto image = Image::fromData(c.bytes);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelWidth(), c.decodedWidth);
         EXPECT_EQ(image->pixelHeight(), c.decodedHeight);
         EXPECT_LE(std::int64_t{image->pixelWidth()} * image->pixelHeight(), ImageDecoder::kMaxPixels);
-        EXPECT_EQ(image->pixels()[image->pixels().size() / 2] & 0xffffff, 0xc80a0au) << "the picture itself";
+        // The picture itself, the right way up.
+        expectNear(argb(*image, 0), {255, 200, 10, 10}, 3);
+        expectNear(argb(*image, static_cast<int>(image->pixels().size()) - 1), {255, 10, 10, 200}, 3);
     }
+
+    // Cut short in its pixels, a large PNG is no picture, as a small one is not.
+    std::string png = cases[3].bytes;
+    EXPECT_FALSE(Image::fromData(png.substr(0, png.size() / 2)));
+}
+
+TEST(ImageDecoderTest, ARowByRowShrinkAveragesThePixelsOfEachBlock)
+{
+    const Rgba white{255, 255, 255, 255}, clear{0, 0, 0, 0}, red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    // Four 2 x 2 blocks: white with three clear pixels, red and blue alternating, all red, all blue.
+    const std::vector<Rgba> rows = {white, clear, red, blue, //
+                                    clear, clear, blue, red, //
+                                    red, red, blue, blue,    //
+                                    red, red, blue, blue};
+    auto bytes = encodePng(4, 4, rgbaPixels(4, 4, clear, rows));
+    auto image = Image::fromData(bytes, 4);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->pixelWidth(), 2);
+    ASSERT_EQ(image->pixelHeight(), 2);
+    // Averaged premultiplied: a quarter of opaque white is a quarter-transparent white.
+    expectNear(argb(*image, 0), {64, 64, 64, 64}, 0);
+    expectNear(argb(*image, 1), {255, 128, 0, 128}, 0);
+    expectNear(argb(*image, 2), {255, 255, 0, 0}, 0);
+    expectNear(argb(*image, 3), {255, 0, 0, 255}, 0);
 }
 
 TEST(ImageDecoderTest, ASmallerLimitForPicturesShownSmallShrinksEveryFormatToFitIt)
@@ -213,7 +261,11 @@ TEST(ImageDecoderTest, ASmallerLimitForPicturesShownSmallShrinksEveryFormatToFit
     };
     const Case cases[] = {
         {"JPEG, by the library's factor 1/8", encodeJpeg(7000, 7000, {200, 10, 10, 255}), 875, 875},
-        {"PNG, decoded whole then shrunk", encodePng(2000, 1000, rgbaPixels(2000, 1000, {200, 10, 10, 255})), 1414, 707},
+        {"PNG, read row by row into it", encodePng(2000, 1000, rgbaPixels(2000, 1000, {200, 10, 10, 255})), 1414, 707},
+        {"interlaced PNG, decoded whole then shrunk",
+         testsupport::encodeInterlacedPng(2000, 1000, rgbaPixels(2000, 1000, {200, 10, 10, 255})), 1414, 707},
+        {"WebP, decoded whole then shrunk", encodeWebP(2000, 1000, rgbaPixels(2000, 1000, {200, 10, 10, 255})), 1414,
+         707},
         {"within the limit, as it is", encodeJpeg(1000, 1000, {200, 10, 10, 255}), 1000, 1000},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/kit/SocialKit.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/ImageDecoder.h"
+#include "support/EncodedImages.h"
 #include "support/TempHome.h"
 
 #include <fstream>
@@ -156,6 +158,55 @@ TEST_F(WallpaperBrowserTest, FirstSaveAsksMakesTheAlbumAndLaterSavesAddToIt)
     EXPECT_EQ(hud()->text(), LKSavePhotoManager::kSavedMessage);
     EXPECT_EQ(savedFiles().size(), 2u);
     EXPECT_EQ(albumTitles(), std::vector<std::string>{LKPicBrowsController::kAlbumTitle});
+}
+
+TEST_F(WallpaperBrowserTest, SavesTheWallpaperAsDownloadedAtItsFullResolution)
+{
+    // Phone wallpapers larger than the screen shows: the browser shows them within the decode
+    // limit of pictures, the album receives them whole.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int width, height;
+        const char* extension;
+    };
+    const std::vector<Case> cases = {
+        {"a 4K portrait JPEG", testsupport::encodeJpeg(2160, 3840, testsupport::greyPixels(2160, 3840)), 2160, 3840,
+         ".jpg"},
+        {"a 9-megapixel PNG", testsupport::encodePng(3000, 3000, testsupport::greyPixels(3000, 3000)), 3000, 3000,
+         ".png"},
+    };
+    // Set before any browser opens: a browser loads the neighbours of the wallpaper it shows.
+    auto records = wallpaperRecords(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::string picture = *records[i]->picture();
+        server.setFault(picture.substr(server.baseURL().size()), contentserver::Fault{.replaceBody = cases[i].bytes});
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        auto browser = openBrowser(static_cast<std::int64_t>(i));
+        ASSERT_TRUE(showsWallpaper(*browser));
+        auto shown = std::dynamic_pointer_cast<ui::ImageView>(browser->carouselView()->currentItemView())->image();
+        EXPECT_LE(std::int64_t{shown->pixelWidth()} * shown->pixelHeight(), kit::WebImageManager::kMaxPicturePixels);
+
+        auto before = savedFiles();
+        saveAllowing(*browser);
+        EXPECT_EQ(hud()->kind(), HUDKind::Success);
+        EXPECT_EQ(hud()->text(), LKSavePhotoManager::kSavedMessage);
+        std::vector<fs::path> added;
+        std::ranges::set_difference(savedFiles(), before, std::back_inserter(added));
+        ASSERT_EQ(added.size(), 1u);
+        const fs::path& saved = added[0];
+        EXPECT_EQ(saved.extension(), c.extension);
+        auto bytes = foundation::readFile(saved);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(ui::ImageDecoder::dimensions(*bytes), (std::pair{c.width, c.height}));
+        EXPECT_TRUE(*bytes == c.bytes) << "the very bytes the server sent";
+        navigation->popViewController(false);
+        settleAll();
+    }
 }
 
 TEST_F(WallpaperBrowserTest, AnAlbumWhoseTitleContainsTheNameIsReused)
