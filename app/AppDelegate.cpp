@@ -11,6 +11,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/PhotoLibrary.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/SocialAccountStore.h"
 #include "platform/kit/SocialKit.h"
@@ -65,6 +66,8 @@ void AppDelegate::removeStaleTemporaryFiles()
                                kit::WebImageDiskCache().directory()}) {
         foundation::removeStaleTemporaries(folder);
     }
+    // A saved wallpaper is written the same way into the person's albums.
+    kit::PhotoLibrary::shared().removeLeftovers();
 }
 
 void AppDelegate::registerSocialKit()

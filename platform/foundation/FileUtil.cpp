@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -145,7 +144,7 @@ std::optional<long> atomicWriteTemporaryOwner(std::string_view fileName)
     return owner;
 }
 
-std::size_t removeStaleTemporaries(const fs::path& dir)
+std::size_t removeStaleTemporaries(const fs::path& dir, const std::function<bool(std::string_view target)>& isTarget)
 {
     auto isRunning = [](long pid) {
         if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
@@ -155,9 +154,11 @@ std::size_t removeStaleTemporaries(const fs::path& dir)
     std::size_t removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        auto owner = atomicWriteTemporaryOwner(it->path().filename().string());
+        std::string name = it->path().filename().string();
+        auto owner = atomicWriteTemporaryOwner(name);
         std::error_code itemError;
         if (!owner || isRunning(*owner) || !it->is_regular_file(itemError)) continue;
+        if (isTarget && !isTarget(std::string_view(name).substr(0, name.rfind(".tmp.")))) continue;
         if (fs::remove(it->path(), itemError)) ++removed;
     }
     return removed;

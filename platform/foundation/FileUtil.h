@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +28,11 @@ std::error_code copyToNewFileAtomically(const std::filesystem::path& source, con
 // target: "<name>.tmp.<process id>.<counter>". Gives the process id when it is.
 std::optional<long> atomicWriteTemporaryOwner(std::string_view fileName);
 // Removes from a folder (not below it) the temporary files of atomic writes that a process no
-// longer running left behind, killed mid-write; those of live processes stay. Answers how many
-// went.
-std::size_t removeStaleTemporaries(const std::filesystem::path& dir);
+// longer running left behind, killed mid-write; those of live processes stay. With `isTarget`,
+// only those whose target's name ("<name>") it accepts: a folder that is not the app's own holds
+// only what the app knows it wrote. Answers how many went.
+std::size_t removeStaleTemporaries(const std::filesystem::path& dir,
+                                   const std::function<bool(std::string_view target)>& isTarget = {});
 // Total size in bytes of the regular files below a folder (0 when it is missing).
 std::uint64_t directorySize(const std::filesystem::path& dir);
 // Every entry below a folder, files and folders alike, as paths relative to it, in the order the

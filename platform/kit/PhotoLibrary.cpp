@@ -197,11 +197,13 @@ fs::path PhotoLibrary::picturesDirectory()
     return home / "Pictures";
 }
 
-std::vector<PhotoAlbum> PhotoLibrary::fetchUserAlbums()
+std::vector<PhotoAlbum> PhotoLibrary::fetchUserAlbums() { return albumsIn(picturesDirectory()); }
+
+std::vector<PhotoAlbum> PhotoLibrary::albumsIn(const fs::path& pictures)
 {
     std::vector<PhotoAlbum> albums;
     std::error_code ec;
-    for (fs::directory_iterator it(picturesDirectory(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (fs::directory_iterator it(pictures, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
         std::error_code typeError;
         if (name.empty() || name.front() == '.' || !it->is_directory(typeError)) continue;
@@ -226,6 +228,18 @@ void PhotoLibrary::performChanges(ChangeBlock changes, Completion completion)
         std::optional<std::string> error = change.apply(pictures);
         if (error) foundation::Log::format("photo library: %s", error->c_str());
         completion(!error, error);
+    });
+}
+
+void PhotoLibrary::removeLeftovers()
+{
+    fs::path pictures = picturesDirectory();
+    m_queue.async([pictures] {
+        // The pictures folder is the person's: only files named as the library names its assets.
+        auto isAsset = [](std::string_view target) { return PhotoLibraryChange::isAssetFileName(target); };
+        std::size_t removed = foundation::removeStaleTemporaries(pictures, isAsset);
+        for (const auto& album : albumsIn(pictures)) removed += foundation::removeStaleTemporaries(album.folder, isAsset);
+        if (removed) foundation::Log::format("photo library: %zu files of saves that never ended removed", removed);
     });
 }
 

@@ -60,6 +60,11 @@ public:
     // completion there. Nothing changes while access is not authorized.
     void performChanges(ChangeBlock changes, Completion completion);
 
+    // Removes what saves killed mid-write left in the pictures folder and its albums: the
+    // temporary files of the library's own asset names, of processes no longer running, and
+    // nothing else of the person's. On the library's queue, so that a start does not wait.
+    void removeLeftovers();
+
     // The library's queue has nothing queued or running (tests wait for this, bounded).
     bool isIdle() const { return m_queue.isIdle(); }
     void waitIdle() { m_queue.waitIdle(); }
@@ -68,6 +73,7 @@ private:
     friend class foundation::Environment; // the one maker of the shared PhotoLibrary
     PhotoLibrary() = default;
 
+    static std::vector<PhotoAlbum> albumsIn(const std::filesystem::path& pictures);
     static std::optional<PhotoAuthorizationStatus> storedStatus();
     static void storeStatus(PhotoAuthorizationStatus status);
     void askPerson();

@@ -7,6 +7,7 @@
 #include "frame/LKSettingKeys.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/PhotoLibrary.h"
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -16,6 +17,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using apptest::AppTest;
 
@@ -324,19 +327,31 @@ TEST_F(StartUpTest, TemporariesThatKilledWritesLeftAreRemovedAndTheDefaultsStill
     foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, "NotFirstLoading");
     auto defaultsFile = foundation::UserDefaults::standard().filePath();
     auto cacheFolder = std::filesystem::path(LKHttpRequest::getDataCachePath());
+    auto album = kit::PhotoLibrary::picturesDirectory() / "漫画壁纸";
+    std::filesystem::create_directories(album);
     // As a process killed mid-write leaves them: its id is gone, the text cut short.
     const std::vector<std::filesystem::path> stale = {
         defaultsFile.string() + ".tmp.99999999.0",
         cacheFolder / "0123456789abcdef0123456789abcdef.tmp.99999999.4",
+        album / "IMG_20261214_153012.png.tmp.99999999.2",
+        album.parent_path() / "IMG_20261214_153012_2.jpg.tmp.99999999.0",
     };
     for (const auto& file : stale) std::ofstream(file) << "{\"cut";
-    auto keptCopy = cacheFolder / "0123456789abcdef0123456789abcdef";
-    std::ofstream(keptCopy) << "[]";
+    // In the person's albums only the library's own pieces go: not a file the person named so,
+    // not a save still running in another process, not a saved picture.
+    const std::vector<std::filesystem::path> kept = {
+        cacheFolder / "0123456789abcdef0123456789abcdef",
+        album / "holiday.jpg.tmp.99999999.1",
+        album / ("IMG_20261214_153012.png.tmp." + std::to_string(::getppid()) + ".0"),
+        album / "IMG_20261214_153012.png",
+    };
+    for (const auto& file : kept) std::ofstream(file) << "[]";
     foundation::UserDefaults::standard().reload();
 
     launch();
+    kit::PhotoLibrary::shared().waitIdle();
     for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
-    EXPECT_TRUE(std::filesystem::exists(keptCopy));
+    for (const auto& file : kept) EXPECT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_TRUE(std::filesystem::exists(defaultsFile));
     EXPECT_TRUE(launchScreen()) << "the defaults read as written";
 }

@@ -1,3 +1,4 @@
+#include "KilledChild.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,12 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,41 +44,15 @@ struct Acknowledged {
 // its first round of writes (the default comes last); answers how it ended.
 int runAndKill(const fs::path& home, long first, int lifeMs, bool afterFirstRound, Acknowledged& acknowledged)
 {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = LUMEKO_STORE_WRITER, homeText = home.string(), firstText = std::to_string(first);
-    char* argv[] = {program.data(), homeText.data(), firstText.data(), nullptr};
-    pid_t pid = -1;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return -1;
-    }
-    std::string output;
-    char buffer[4096];
-    pollfd started{fds[0], POLLIN, 0};
-    auto firstRoundDone = [&output] {
+    killtest::KilledChild writer({LUMEKO_STORE_WRITER, home.string(), std::to_string(first)});
+    if (!writer.started()) return -1;
+    auto firstRoundDone = [](const std::string& output) {
         return output.rfind("d ", 0) == 0 || output.find("\nd ") != std::string::npos;
     };
-    while (afterFirstRound && !firstRoundDone() && poll(&started, 1, kStartTimeoutMs) == 1) {
-        ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        output.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (afterFirstRound) writer.readUntil(firstRoundDone, kStartTimeoutMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    std::istringstream lines(output);
+    int status = writer.kill();
+    std::istringstream lines(writer.output());
     for (std::string line; std::getline(lines, line);) {
         if (lines.eof()) break; // a line without its end was never a whole acknowledgement
         std::istringstream fields(line);

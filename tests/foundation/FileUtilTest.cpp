@@ -139,4 +139,11 @@ TEST(FileUtilTest, OnlyTemporariesOfAtomicWritesWhoseWriterIsGoneAreRemoved)
     for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(environment.home() / c.name), !c.removed) << c.name;
     EXPECT_TRUE(std::filesystem::exists(environment.home() / ("folder.tmp." + gone + ".1"))) << "folders are not the writers'";
     EXPECT_EQ(removeStaleTemporaries(environment.home() / "missing"), 0u);
+
+    // In a folder of someone else's, only those of the files the caller writes there.
+    for (const char* name : {"IMG_1.png", "holiday.png"}) std::ofstream(environment.home() / (name + (".tmp." + gone + ".2"))) << "x";
+    auto ours = [](std::string_view target) { return target.starts_with("IMG_"); };
+    EXPECT_EQ(removeStaleTemporaries(environment.home(), ours), 1u);
+    EXPECT_FALSE(std::filesystem::exists(environment.home() / ("IMG_1.png.tmp." + gone + ".2")));
+    EXPECT_TRUE(std::filesystem::exists(environment.home() / ("holiday.png.tmp." + gone + ".2")));
 }

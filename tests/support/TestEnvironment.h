@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
+#include "platform/kit/PhotoLibrary.h"
 
 #include <filesystem>
 #include <memory>
@@ -22,10 +23,11 @@ inline constexpr const char* kNoServer = "http://127.0.0.1:1";
 
 // One test's process: a fresh environment (every service made anew on first use) with its home
 // in a new temporary folder, the main run loop emptied and on a manual clock in the default
-// mode, and every address the app asks by itself pointing at no server. A test that starts a
-// server points the settings at it. Afterwards the background work the test started finishes,
-// its services go, the previous environment and the run loop's kind of clock come back, and the
-// home is removed. Environments nest: a case of a table can run in one of its own.
+// mode, every address the app asks by itself pointing at no server, and the photo library's
+// pictures folder inside the home. A test that starts a server points the settings at it.
+// Afterwards the background work the test started finishes, its services go, the previous
+// environment and the run loop's kind of clock come back, and the home is removed. Environments
+// nest: a case of a table can run in one of its own.
 class TestEnvironment {
 public:
     TestEnvironment()
@@ -43,6 +45,8 @@ public:
                                 LKAppSettingKeys::kQQUserInfoURL, LKAppSettingKeys::kSinaAuthorizeURL,
                                 LKAppSettingKeys::kSinaTokenURL, LKAppSettingKeys::kSinaUserInfoURL})
             settings.set(key, kNoServer);
+        // Saved pictures go into the temporary home, never into the person's own.
+        settings.set(kit::PhotoLibrary::kPicturesDirectorySetting, (m_home / "Pictures").string());
     }
 
     ~TestEnvironment()
