@@ -90,10 +90,10 @@ TEST_F(PainterTest, LabelSizedToItsTextShowsAllOfItAndALongTextEndsInsideWithAnE
 {
     // A title label is made exactly as wide as its measured text; rounding must not cut it.
     auto root = canvas(300, 120);
-    auto fitted = label("动漫之家 Comics", {10, 10, 0, 30}, ui::TextAlignment::Left);
+    auto fitted = label("青柚漫画 Comics", {10, 10, 0, 30}, ui::TextAlignment::Left);
     fitted->setFont(ui::Font::boldSystemFont(17));
     fitted->setFrame({10, 10, fitted->sizeThatFits({0, 0}).width, 30});
-    auto roomy = label("动漫之家 Comics", {10, 50, 280, 30}, ui::TextAlignment::Left);
+    auto roomy = label("青柚漫画 Comics", {10, 50, 280, 30}, ui::TextAlignment::Left);
     roomy->setFont(ui::Font::boldSystemFont(17));
     auto cut = label("一二三四五六七八九十一二三四五六七八九十", {10, 85, 120, 30}, ui::TextAlignment::Left);
     root->addSubview(fitted);
