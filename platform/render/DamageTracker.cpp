@@ -1,107 +1,32 @@
 #include "platform/render/DamageTracker.h"
 
-#include "platform/render/Painter.h"
-#include "platform/render/ShadowPainter.h"
+#include "platform/render/LayerPainter.h"
+#include "platform/render/Placement.h"
 #include "platform/render/ViewContentPainter.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace render {
-
-namespace {
-
-constexpr cairo_rectangle_int_t kNothing{0, 0, 0, 0};
-
-bool isEmpty(const cairo_rectangle_int_t& r) { return r.width <= 0 || r.height <= 0; }
-
-bool operator==(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-cairo_rectangle_int_t unite(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b)
-{
-    if (isEmpty(a)) return b;
-    if (isEmpty(b)) return a;
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-cairo_rectangle_int_t intersect(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b)
-{
-    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-    if (x1 <= x0 || y1 <= y0) return kNothing;
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// The whole pixels `rect` touches under `m`, with one more all round for antialiased edges.
-cairo_rectangle_int_t deviceBox(const cairo_matrix_t& m, const ui::Rect& rect)
-{
-    double xs[4] = {rect.minX(), rect.maxX(), rect.minX(), rect.maxX()};
-    double ys[4] = {rect.minY(), rect.minY(), rect.maxY(), rect.maxY()};
-    for (int i = 0; i < 4; ++i) cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
-    auto [x0, x1] = std::minmax_element(xs, xs + 4);
-    auto [y0, y1] = std::minmax_element(ys, ys + 4);
-    int left = static_cast<int>(std::floor(*x0)) - 1, top = static_cast<int>(std::floor(*y0)) - 1;
-    return {left, top, static_cast<int>(std::ceil(*x1)) + 1 - left, static_cast<int>(std::ceil(*y1)) + 1 - top};
-}
-
-cairo_rectangle_int_t inflate(const cairo_rectangle_int_t& r, int by)
-{
-    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
-}
-
-ui::Rect withShadow(const ui::Rect& area, const ui::Layer& layer, const ui::Rect& bounds)
-{
-    if (layer.shadowOpacity() <= 0) return area;
-    double reach = ShadowPainter::reach(ShadowPainter::styleOf(layer));
-    return area.unionWith(layer.shadowPath().value_or(bounds).insetBy(-reach, -reach));
-}
-
-// Where a layer's sublayers draw, in the layer's own space.
-ui::Rect sublayersExtent(const ui::Layer& layer)
-{
-    ui::Rect area;
-    for (const auto& sub : layer.sublayers()) {
-        if (sub->isHidden() || sub->opacity() <= 0) continue;
-        ui::Rect frame = sub->frame();
-        ui::Rect bounds{0, 0, frame.width(), frame.height()};
-        ui::Rect own = withShadow(bounds.unionWith(sublayersExtent(*sub)), *sub, bounds);
-        area = area.unionWith(own.offsetBy(frame.x(), frame.y()));
-    }
-    return area;
-}
-
-// Where a view draws itself (its subviews aside), in its bounds' space.
-ui::Rect ownExtent(const ui::View& view, const ui::Rect& bounds)
-{
-    ui::Rect area = ViewContentPainter::contentExtent(view, bounds).unionWith(sublayersExtent(view.layer()));
-    if (!ShadowPainter::casts(view.layer())) return area;
-    return withShadow(area, view.layer(), bounds);
-}
-
-} // namespace
 
 RegionPtr DamageTracker::collect(const ui::View& root, double scale, int width, int height,
                                  const std::unordered_set<const ui::View*>& moving)
 {
     ++m_frame;
     m_inMotion = false;
+    m_sampled.clear();
     m_moving = &moving;
     RegionPtr damage(cairo_region_create());
     m_damage = damage.get();
     cairo_rectangle_int_t canvas{0, 0, width, height};
-    if (!root.isHidden() && root.presentationAlpha() > 0) {
-        ui::Rect bounds = root.presentationBounds();
-        Walk walk{};
-        cairo_matrix_init_scale(&walk.matrix, scale, scale);
-        cairo_matrix_translate(&walk.matrix, -bounds.x(), -bounds.y());
-        walk.clip = canvas;
-        visit(root, walk, true);
+    m_canvas = canvas;
+    cairo_matrix_t origin;
+    cairo_matrix_init_scale(&origin, scale, scale);
+    Placement place = Placement::ofRoot(root, origin);
+    if (place.shows()) {
+        if (root.hasRunningAnimations()) m_inMotion = true;
+        visit(place, Walk{canvas});
     }
     // Views that went away leave their place to what was beneath them.
     std::erase_if(m_records, [this](const auto& entry) {
@@ -120,52 +45,65 @@ RegionPtr DamageTracker::collect(const ui::View& root, double scale, int width, 
     return damage;
 }
 
-cairo_rectangle_int_t DamageTracker::visit(const ui::View& view, const Walk& walk, bool isRoot)
+DeviceRect::Rect DamageTracker::visit(const Placement& place, const Walk& walk)
 {
-    if (view.isHidden()) return kNothing;
-    if (view.hasRunningAnimations()) m_inMotion = true;
-    double alpha = view.presentationAlpha();
-    if (alpha <= 0) return kNothing;
-    ui::Rect bounds = view.presentationBounds();
+    using namespace DeviceRect;
+    const ui::View& view = place.view();
+    Rect box = place.box();
+    Rect extent = intersect(box, walk.clip);
+    if (walk.shadowReach > 0) {
+        // Inside a view that casts the shadow of its content, a change moves that shadow too.
+        extent = unite(extent, intersect(inflate(intersect(box, walk.groupClip), walk.shadowReach), walk.shadowClip));
+    }
+    bool wholeSubtree = note(view, extent, place.alpha());
     Walk inner = walk;
-    if (!isRoot) {
-        ui::Point center = view.presentationCenter();
-        ui::AffineTransform t = view.presentationTransform();
-        if (std::abs(t.a * t.d - t.b * t.c) < 1e-9) return kNothing;
-        if (bounds.isEmpty() ? view.clipsToBounds() : false) return kNothing;
-        if (!bounds.isEmpty()) {
-            ui::Rect local{-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()};
-            ui::Rect frame = t.applyToRect(local).offsetBy(center.x, center.y);
-            if (ShadowPainter::casts(view.layer())) {
-                double reach = ShadowPainter::reach(ShadowPainter::styleOf(view.layer()));
-                frame = frame.insetBy(-reach, -reach);
-            }
-            if (isEmpty(intersect(deviceBox(walk.matrix, frame), walk.clip))) return kNothing;
-        }
-        cairo_matrix_t step;
-        cairo_matrix_init(&step, t.a, t.b, t.c, t.d, t.tx, t.ty);
-        cairo_matrix_t moved;
-        cairo_matrix_init_translate(&moved, center.x, center.y);
-        cairo_matrix_multiply(&moved, &step, &moved);
-        cairo_matrix_translate(&moved, -bounds.midX(), -bounds.midY());
-        cairo_matrix_multiply(&inner.matrix, &moved, &walk.matrix);
+    if (view.clipsToBounds()) {
+        Rect bounds = touched(place.matrix(), place.bounds());
+        inner.clip = intersect(walk.clip, bounds);
+        inner.groupClip = intersect(walk.groupClip, bounds);
     }
-    cairo_rectangle_int_t extent = intersect(deviceBox(inner.matrix, ownExtent(view, bounds)), walk.clip);
-    if (walk.shadowReach > 0 && !isEmpty(extent)) {
-        extent = unite(extent, intersect(inflate(extent, walk.shadowReach), walk.shadowClip));
+    if (int reach = place.contentShadowReach()) {
+        // The content is painted whole for its shadow, inside the group whatever clips outside it.
+        if (walk.shadowReach == 0) inner.shadowClip = walk.clip;
+        inner.groupClip = kUnbounded;
+        inner.shadowReach = walk.shadowReach + reach;
     }
-    bool wholeSubtree = note(view, extent, alpha);
-    if (view.clipsToBounds()) inner.clip = intersect(walk.clip, deviceBox(inner.matrix, bounds));
-    if (Painter::castsContentShadow(view)) {
-        const cairo_matrix_t& m = inner.matrix;
-        double pixels = ShadowPainter::reach(ShadowPainter::styleOf(view.layer())) * std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
-        inner.shadowClip = walk.shadowReach > 0 ? unite(walk.shadowClip, walk.clip) : walk.clip;
-        inner.shadowReach = std::max(walk.shadowReach, static_cast<int>(std::ceil(pixels)) + 1);
+    // A subview inside a content's shadow matters wherever that shadow reaches.
+    Rect reachable = inner.shadowReach > 0 ? inflate(inner.shadowClip, inner.shadowReach) : inner.clip;
+    Rect all = extent;
+    bool outerSamples = std::exchange(m_subtreeSamples, false);
+    for (const auto& sub : view.subviews()) {
+        if (sub->isHidden()) continue;
+        if (sub->hasRunningAnimations()) m_inMotion = true;
+        Placement subPlace = Placement::ofSubview(*sub, place.matrix());
+        if (!subPlace.outside(reachable)) all = unite(all, visit(subPlace, inner));
     }
-    cairo_rectangle_int_t all = extent;
-    for (const auto& sub : view.subviews()) all = unite(all, visit(*sub, inner, false));
     if (wholeSubtree) addDamage(all);
+    noteSubtree(place, all);
+    bool samples = noteSampling(place, extent, m_subtreeSamples);
+    m_subtreeSamples = outerSamples || samples || m_subtreeSamples;
     return all;
+}
+
+bool DamageTracker::noteSampling(const Placement& place, const DeviceRect::Rect& extent, bool subtreeSamples)
+{
+    const ui::View& view = place.view();
+    bool samples = LayerPainter::samplesPictures(view.layer(), view.presentationBackgroundColor(), place.matrix(),
+                                                 place.bounds()) ||
+                   ViewContentPainter::samplesPictures(view, place.bounds(), place.matrix());
+    // A group holding what the view draws (for its alpha or its content's shadow) is sized to
+    // all of it that the canvas shows, and the pictures sampled into it are placed from there.
+    bool shadow = place.contentShadowReach() > 0;
+    bool group = shadow || place.alpha() < 1.0 || ViewContentPainter::subviewAlpha(view) < 1.0;
+    if (group && (samples || subtreeSamples)) {
+        // The content of a shadow that sticks out of its view is gathered from the canvas's corner.
+        bool fromCorner = shadow && !Placement::shadowedArea(view, place.bounds());
+        DeviceRect::Rect area = place.area();
+        m_sampled.push_back(DeviceRect::intersect(fromCorner ? DeviceRect::fromCorner(m_canvas, area) : area, m_canvas));
+    } else if (samples) {
+        m_sampled.push_back(extent);
+    }
+    return samples;
 }
 
 bool DamageTracker::note(const ui::View& view, const cairo_rectangle_int_t& extent, double alpha)
@@ -177,20 +115,33 @@ bool DamageTracker::note(const ui::View& view, const cairo_rectangle_int_t& exte
     Record& record = it->second;
     double subviewAlpha = ViewContentPainter::subviewAlpha(view);
     bool redrawn = added || record.stamp != view.displayStamp();
-    if (redrawn || changing || record.changing || record.alpha != alpha || !(record.extent == extent)) {
+    if (redrawn || changing || record.changing || record.alpha != alpha || !DeviceRect::same(record.extent, extent)) {
         addDamage(record.extent);
         addDamage(extent);
     }
     // A view's redraw may change how its subviews show (a pressed button shades its picture).
     bool wholeSubtree = !added && (record.stamp != view.displayStamp() || record.subviewAlpha != subviewAlpha ||
                                    record.order != view.orderStamp());
-    record = {extent, view.displayStamp(), view.orderStamp(), alpha, subviewAlpha, changing, m_frame};
+    record = {extent, record.all, record.shadowGroup, view.displayStamp(), view.orderStamp(), alpha, subviewAlpha,
+              changing, m_frame};
     return wholeSubtree;
+}
+
+void DamageTracker::noteSubtree(const Placement& place, const DeviceRect::Rect& all)
+{
+    Record& record = m_records[&place.view()];
+    DeviceRect::Rect group = place.contentShadowGroup();
+    if (!DeviceRect::same(record.shadowGroup, group)) {
+        addDamage(record.all);
+        addDamage(all);
+    }
+    record.all = all;
+    record.shadowGroup = group;
 }
 
 void DamageTracker::addDamage(const cairo_rectangle_int_t& rect)
 {
-    if (!isEmpty(rect)) cairo_region_union_rectangle(m_damage, &rect);
+    if (!DeviceRect::isEmpty(rect)) cairo_region_union_rectangle(m_damage, &rect);
 }
 
 } // namespace render

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Geometry.h"
+#include "platform/render/DeviceRect.h"
 
 #include <cairo.h>
 
@@ -8,12 +8,15 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace ui {
 class View;
 }
 
 namespace render {
+
+class Placement;
 
 struct RegionDeleter {
     void operator()(cairo_region_t* r) const { cairo_region_destroy(r); }
@@ -37,12 +40,19 @@ public:
     bool inMotion() const { return m_inMotion; }
     // Forgets the last frame, so the next collect damages everything the tree shows.
     void reset() { m_records.clear(); }
+    // Where the last collect found views drawing pictures that cairo samples between pixels
+    // (shadows, scaled or shifted pictures): those come out the same only when repainted whole.
+    const std::vector<DeviceRect::Rect>& sampledAreas() const { return m_sampled; }
 
     static constexpr int kMaxRectangles = 8;
 
 private:
     struct Record {
         cairo_rectangle_int_t extent{};
+        // What the view and its subviews drew, and where the content of its content's shadow
+        // was painted (a change there changes the shadow throughout).
+        DeviceRect::Rect all = DeviceRect::kNothing;
+        DeviceRect::Rect shadowGroup = DeviceRect::kNothing;
         std::uint64_t stamp = 0;
         std::uint64_t order = 0;
         double alpha = 1;
@@ -51,22 +61,32 @@ private:
         std::uint64_t frame = 0;
     };
     struct Walk {
-        cairo_matrix_t matrix;
-        cairo_rectangle_int_t clip;
-        // Within a view that casts the shadow of its content: how far (in pixels) that
-        // shadow reaches, and where it may show.
+        // Where what is drawn here can show.
+        DeviceRect::Rect clip;
+        // Within views that cast the shadow of their content: how far (in pixels) those shadows
+        // reach together, where they may show, and what clips the content they are cast from.
         int shadowReach = 0;
-        cairo_rectangle_int_t shadowClip;
+        DeviceRect::Rect shadowClip = DeviceRect::kNothing;
+        DeviceRect::Rect groupClip = DeviceRect::kUnbounded;
     };
 
     // Returns the pixels the view and its subviews draw on.
-    cairo_rectangle_int_t visit(const ui::View& view, const Walk& walk, bool isRoot);
+    DeviceRect::Rect visit(const Placement& place, const Walk& walk);
     // Returns whether the view's subtree may show differently as a whole (the view was
     // redrawn, dims its subviews otherwise, or moved over or under other views).
     bool note(const ui::View& view, const cairo_rectangle_int_t& extent, double alpha);
+    // Notes what the view and its subviews drew; damages all of it, then and now, when its
+    // content's shadow is worked out from another area.
+    void noteSubtree(const Placement& place, const DeviceRect::Rect& all);
     void addDamage(const cairo_rectangle_int_t& rect);
+    // Notes where the view draws pictures that cairo samples; returns whether it draws any.
+    bool noteSampling(const Placement& place, const DeviceRect::Rect& extent, bool subtreeSamples);
 
     std::unordered_map<const ui::View*, Record> m_records;
+    std::vector<DeviceRect::Rect> m_sampled;
+    DeviceRect::Rect m_canvas = DeviceRect::kNothing;
+    // Whether some view in the subtree being walked samples pictures.
+    bool m_subtreeSamples = false;
     const std::unordered_set<const ui::View*>* m_moving = nullptr;
     cairo_region_t* m_damage = nullptr;
     std::uint64_t m_frame = 0;

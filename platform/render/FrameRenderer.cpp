@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 
 #include <cmath>
+#include <vector>
 #include <utility>
 
 namespace render {
@@ -23,6 +24,41 @@ bool hasSize(cairo_surface_t* surface, int width, int height)
 {
     return surface && cairo_image_surface_get_width(surface) == width &&
            cairo_image_surface_get_height(surface) == height;
+}
+
+void addRows(cairo_region_t* rows, const cairo_rectangle_int_t& rect, int width)
+{
+    cairo_rectangle_int_t row{0, rect.y, width, rect.height};
+    cairo_region_union_rectangle(rows, &row);
+}
+
+// The rows of the canvas to repaint for `damage`. Cairo draws an edge that a clip's left side
+// cuts through (a curve, a turned rectangle) and a picture sampled between pixels that any side
+// of a clip cuts through a shade differently than it draws them whole; so whole rows are
+// repainted, and with them all the rows of each sampled picture they touch. What is painted
+// then matches a frame painted whole, pixel for pixel.
+RegionPtr rowsToRepaint(const cairo_region_t* damage, const std::vector<cairo_rectangle_int_t>& sampled, int width,
+                        int height)
+{
+    RegionPtr rows(cairo_region_create());
+    for (int i = 0; i < cairo_region_num_rectangles(damage); ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(damage, i, &r);
+        addRows(rows.get(), r, width);
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& area : sampled) {
+            cairo_rectangle_int_t row = DeviceRect::intersect({0, area.y, width, area.height}, {0, 0, width, height});
+            if (DeviceRect::isEmpty(row) ||
+                cairo_region_contains_rectangle(rows.get(), &row) != CAIRO_REGION_OVERLAP_PART) {
+                continue;
+            }
+            cairo_region_union_rectangle(rows.get(), &row);
+            grew = true;
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -46,11 +82,12 @@ cairo_surface_t* FrameRenderer::render(const ui::View& root, double scale)
         return m_front.get();
     }
     prepareBack(width, height);
-    paint(root, scale, damage.get());
+    RegionPtr rows = rowsToRepaint(damage.get(), m_tracker.sampledAreas(), width, height);
+    paint(root, scale, rows.get());
     m_stats = m_painter.stats();
     m_stats.inMotion = m_stats.inMotion || m_tracker.inMotion();
     std::swap(m_front, m_back);
-    m_frontDamage = std::move(damage);
+    m_frontDamage = std::move(rows);
     return m_front.get();
 }
 
@@ -70,16 +107,11 @@ void FrameRenderer::prepareBack(int width, int height)
 
 void FrameRenderer::paint(const ui::View& root, double scale, const cairo_region_t* damage)
 {
-    {
-        ContextPtr cr(cairo_create(m_back.get()));
-        clipTo(cr.get(), damage);
-        cairo_scale(cr.get(), scale, scale);
-        // What no opaque view covers is cleared; the rest is painted over anyway.
-        m_painter.setClearsUncovered(true);
-        m_painter.setPreviousFrame(m_front.get());
-        m_painter.paint(cr.get(), root, scale);
-        m_painter.setPreviousFrame(nullptr);
-    }
+    // What no opaque view covers is cleared; the rest is painted over anyway.
+    m_painter.setClearsUncovered(true);
+    m_painter.setPreviousFrame(m_front.get());
+    m_painter.paint(m_back.get(), root, scale, damage);
+    m_painter.setPreviousFrame(nullptr);
     cairo_surface_flush(m_back.get());
 }
 

@@ -24,7 +24,8 @@ public:
 
     cairo_surface_t* currentFrame() const { return m_front.get(); }
     const PaintStats& stats() const { return m_stats; }
-    // The bounds of the pixels the last render() painted (empty when it painted nothing).
+    // The bounds of the pixels that changed in the last render() (empty when nothing did); it
+    // painted the whole rows they lie in.
     cairo_rectangle_int_t lastDamage() const { return m_lastDamage; }
 
 private:

@@ -90,7 +90,30 @@ std::pair<int, int> devicePixels(cairo_t* cr, const ui::Rect& rect)
     return {static_cast<int>(std::lround(std::hypot(wx, wy))), static_cast<int>(std::lround(std::hypot(hx, hy)))};
 }
 
+// Whether the device point of (x, y) under `m` lies on a pixel corner.
+bool onPixelCorner(const cairo_matrix_t& m, double x, double y)
+{
+    cairo_matrix_transform_point(&m, &x, &y);
+    return isWhole(x) && isWhole(y);
+}
+
 } // namespace
+
+bool ImagePainter::drawsPixelForPixel(const cairo_matrix_t& m, int pixelWidth, int pixelHeight, const ui::Rect& rect)
+{
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    if (!onPixelCorner(m, rect.minX(), rect.minY()) || !onPixelCorner(m, rect.maxX(), rect.maxY())) return false;
+    auto width = static_cast<int>(std::lround(rect.width() * m.xx));
+    auto height = static_cast<int>(std::lround(rect.height() * m.yy));
+    // A shrunk picture is drawn from a copy made at exactly its size (see the drawing below).
+    bool shrunk = width < pixelWidth || height < pixelHeight;
+    return shrunk || (width == pixelWidth && height == pixelHeight);
+}
+
+bool ImagePainter::tilesPixelForPixel(const cairo_matrix_t& m, const ui::Image& tile, ui::Point phase)
+{
+    return m.xy == 0 && m.yx == 0 && m.xx == tile.scale() && m.yy == tile.scale() && onPixelCorner(m, phase.x, phase.y);
+}
 
 void ImagePainter::draw(cairo_t* cr, const ui::Image& image, const ui::Rect& rect, const std::optional<ui::Color>& tint,
                         double alpha)

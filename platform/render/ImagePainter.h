@@ -29,6 +29,13 @@ public:
                      const std::optional<ui::Color>& tint = std::nullopt, double alpha = 1.0);
     // Fills the current path with the image repeated from `phase`, at the image's own scale.
     static void fillTiled(cairo_t* cr, const ui::Image& tile, ui::Point phase);
+
+    // Whether draw() lays an image of `pixelWidth` x `pixelHeight` over `rect` (user space of
+    // `m`) pixel for pixel, or samples it between pixels (filtered). A sampled picture comes
+    // out a shade differently when a clip cuts through it, so it is repainted whole.
+    static bool drawsPixelForPixel(const cairo_matrix_t& m, int pixelWidth, int pixelHeight, const ui::Rect& rect);
+    // The same for fillTiled() of `tile` from `phase`.
+    static bool tilesPixelForPixel(const cairo_matrix_t& m, const ui::Image& tile, ui::Point phase);
 };
 
 } // namespace render

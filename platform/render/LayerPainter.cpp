@@ -36,6 +36,14 @@ std::vector<Stop> gradientStops(const ui::GradientLayer& layer)
 
 void setColor(cairo_t* cr, const ui::Color& c) { cairo_set_source_rgba(cr, c.red(), c.green(), c.blue(), c.alpha()); }
 
+bool sublayersSample(const ui::Layer& layer)
+{
+    for (const auto& sub : layer.sublayers()) {
+        if (sub->shadowOpacity() > 0 || sub->backgroundColor().isPattern() || sublayersSample(*sub)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void LayerPainter::fillBackground(cairo_t* cr, const ui::Color& color, const ui::Rect& bounds, double cornerRadius)
@@ -77,6 +85,14 @@ void LayerPainter::fillGradient(cairo_t* cr, const ui::GradientLayer& layer, con
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
     cairo_set_source(cr, pattern.get());
     cairo_fill(cr);
+}
+
+bool LayerPainter::samplesPictures(const ui::Layer& layer, const ui::Color& background, const cairo_matrix_t& m,
+                                   const ui::Rect& bounds)
+{
+    if (ShadowPainter::casts(layer) || sublayersSample(layer)) return true;
+    const auto& tile = background.patternImage();
+    return tile && !ImagePainter::tilesPixelForPixel(m, *tile, bounds.origin);
 }
 
 void LayerPainter::strokeBorder(cairo_t* cr, const ui::Layer& layer, const ui::Rect& bounds)

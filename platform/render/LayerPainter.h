@@ -27,6 +27,12 @@ public:
     static void strokeBorder(cairo_t* cr, const ui::Layer& layer, const ui::Rect& bounds);
     // Paints a free-standing sublayer and everything under it, in its superlayer's space.
     static void paintSublayer(cairo_t* cr, const ui::Layer& layer, ShadowPainter& shadows, double scale);
+
+    // Whether painting a view's layer with `background` over `bounds` (user space of `m`), its
+    // sublayers included, samples a picture between pixels: a shadow's blurred mask, or a tiled
+    // pattern not laid pixel for pixel. Such a drawing is repainted whole (see ImagePainter).
+    static bool samplesPictures(const ui::Layer& layer, const ui::Color& background, const cairo_matrix_t& m,
+                                const ui::Rect& bounds);
 };
 
 } // namespace render

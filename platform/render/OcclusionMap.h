@@ -12,6 +12,8 @@ class View;
 
 namespace render {
 
+class Placement;
+
 // Where, in device pixels, opaque views cover what is painted before them: opaque solid
 // backgrounds without rounded corners, and opaque pictures that fill their view. Only views
 // that show at full opacity, unmoved by anything but offsets and scaling, count; their cover
@@ -24,9 +26,8 @@ public:
     OcclusionMap(const OcclusionMap&) = delete;
     OcclusionMap& operator=(const OcclusionMap&) = delete;
 
-    // Walks the tree as the painter will, from `root` drawn with `matrix` (points to device
-    // pixels) within the device rectangle `canvas`.
-    void build(const ui::View& root, const cairo_matrix_t& matrix, const cairo_rectangle_int_t& canvas);
+    // Walks the tree as the painter will, from `root` within the device rectangle `canvas`.
+    void build(const Placement& root, const cairo_rectangle_int_t& canvas);
     void clear();
 
     // What views painted after the background of `view` cover (`content`: after its content,
@@ -37,8 +38,6 @@ public:
 
     // True when `rect` (in device pixels) lies wholly inside `cover`.
     static bool covers(const cairo_region_t* cover, const cairo_rectangle_int_t& rect);
-    // The device pixels `rect` (user space of `cr`) touches, when the matrix keeps it upright.
-    static bool deviceRect(cairo_t* cr, double x, double y, double width, double height, cairo_rectangle_int_t& out);
 
 private:
     struct Occluder {
@@ -46,9 +45,8 @@ private:
         bool content = false;
         cairo_rectangle_int_t rect{};
     };
-    void visit(const ui::View& view, const cairo_matrix_t& matrix, const cairo_rectangle_int_t& clip);
-    void add(int order, bool content, const cairo_matrix_t& matrix, double x, double y, double width, double height,
-             const cairo_rectangle_int_t& clip);
+    void visit(const Placement& place, const cairo_rectangle_int_t& clip);
+    void add(int order, bool content, const cairo_rectangle_int_t& rect, const cairo_rectangle_int_t& clip);
 
     std::unordered_map<const ui::View*, int> m_order;
     std::vector<Occluder> m_occluders;

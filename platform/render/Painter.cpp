@@ -3,12 +3,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/LayerPainter.h"
 #include "platform/render/PathBuilder.h"
+#include "platform/render/Placement.h"
 #include "platform/render/RippleEffect.h"
 #include "platform/render/ViewContentPainter.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -16,47 +16,7 @@ namespace render {
 
 namespace {
 
-// Whether everything the view draws lies within its bounds: it clips, or its subviews and
-// sublayers all fit (their own shadows and subviews aside).
-bool staysWithin(const ui::View& view, const ui::Rect& bounds)
-{
-    if (view.clipsToBounds()) return true;
-    auto inside = [&](const ui::Rect& frame) {
-        return frame.minX() >= bounds.minX() && frame.minY() >= bounds.minY() && frame.maxX() <= bounds.maxX() &&
-               frame.maxY() <= bounds.maxY();
-    };
-    for (const auto& sub : view.subviews()) {
-        if (!sub->isHidden() && !inside(sub->frame())) return false;
-    }
-    for (const auto& sublayer : view.layer().sublayers()) {
-        if (!inside(sublayer->frame())) return false;
-    }
-    return true;
-}
-
-void applyViewTransform(cairo_t* cr, const ui::Rect& bounds, ui::Point center, const ui::AffineTransform& t)
-{
-    cairo_translate(cr, center.x, center.y);
-    if (!t.isIdentity()) {
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
-        cairo_transform(cr, &m);
-    }
-    cairo_translate(cr, -bounds.midX(), -bounds.midY());
-}
-
-// The device pixels the context may paint: its clip.
-cairo_rectangle_int_t canvasOf(cairo_t* cr)
-{
-    SavedState saved(cr);
-    cairo_identity_matrix(cr);
-    double x0, y0, x1, y1;
-    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
-    auto left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-    return {left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
-}
-
-PixelView pixelsOf(cairo_surface_t* surface)
+PixelView pixelViewOf(cairo_surface_t* surface)
 {
     if (!surface) return {};
     cairo_surface_flush(surface);
@@ -67,42 +27,65 @@ PixelView pixelsOf(cairo_surface_t* surface)
 
 } // namespace
 
-bool Painter::castsContentShadow(const ui::View& view)
-{
-    const ui::Layer& layer = view.layer();
-    return ShadowPainter::casts(layer) && !layer.shadowPath() && view.presentationBackgroundColor().isClear();
-}
-
 void Painter::paint(cairo_t* cr, const ui::View& root, double scale)
 {
-    m_cr = cr;
+    beginFrame(scale);
+    paintPass(cr, root);
+    endFrame();
+}
+
+void Painter::paint(cairo_surface_t* target, const ui::View& root, double scale, const cairo_region_t* region)
+{
+    beginFrame(scale);
+    for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+        cairo_rectangle_int_t rect;
+        cairo_region_get_rectangle(region, i, &rect);
+        ContextPtr cr(cairo_create(target));
+        cairo_rectangle(cr.get(), rect.x, rect.y, rect.width, rect.height);
+        cairo_clip(cr.get());
+        cairo_scale(cr.get(), scale, scale);
+        paintPass(cr.get(), root);
+    }
+    endFrame();
+}
+
+void Painter::beginFrame(double scale)
+{
     m_scale = scale;
     m_stats = {};
     m_moving.clear();
     for (auto& [key, snapshot] : m_snapshots) snapshot.used = false;
+}
+
+void Painter::endFrame()
+{
+    // A transition's picture of the old content lives as long as the transition runs.
+    std::erase_if(m_snapshots, [](const auto& entry) { return !entry.second.used; });
+}
+
+void Painter::paintPass(cairo_t* cr, const ui::View& root)
+{
+    m_cr = cr;
     if (!root.isHidden()) {
         if (root.hasRunningAnimations()) m_stats.inMotion = true;
         SavedState saved(cr);
-        ui::Rect bounds = root.presentationBounds();
-        cairo_translate(cr, -bounds.x(), -bounds.y());
-        cairo_matrix_t matrix;
-        cairo_get_matrix(cr, &matrix);
-        m_occlusion.build(root, matrix, canvasOf(cr));
+        cairo_matrix_t origin;
+        cairo_get_matrix(cr, &origin);
+        Placement place = Placement::ofRoot(root, origin);
+        place.enter(cr);
+        m_occlusion.build(place, DeviceRect::clipOf(cr));
         if (m_clearsUncovered) clearUncovered();
-        double alpha = root.presentationAlpha();
-        if (alpha > 0) paintView(root, bounds, alpha);
+        if (place.shows()) paintView(root, place.bounds(), place.alpha());
         m_occlusion.clear();
     } else if (m_clearsUncovered) {
         clearUncovered();
     }
-    // A transition's picture of the old content lives as long as the transition runs.
-    std::erase_if(m_snapshots, [](const auto& entry) { return !entry.second.used; });
     m_cr = nullptr;
 }
 
 void Painter::clearUncovered()
 {
-    cairo_rectangle_int_t canvas = canvasOf(m_cr);
+    cairo_rectangle_int_t canvas = DeviceRect::clipOf(m_cr);
     cairo_region_t* bare = cairo_region_create_rectangle(&canvas);
     if (const cairo_region_t* cover = m_occlusion.coverOfAll()) cairo_region_subtract(bare, cover);
     SavedState saved(m_cr);
@@ -119,46 +102,27 @@ void Painter::clearUncovered()
 
 bool Painter::hidden(const ui::View& view, const ui::Rect& bounds, bool afterContent) const
 {
-    cairo_rectangle_int_t rect;
-    if (!OcclusionMap::deviceRect(m_cr, bounds.x(), bounds.y(), bounds.width(), bounds.height(), rect)) return false;
-    return OcclusionMap::covers(m_occlusion.coverAfter(view, afterContent), rect);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(m_cr, &matrix);
+    if (!DeviceRect::upright(matrix)) return false;
+    return OcclusionMap::covers(m_occlusion.coverAfter(view, afterContent), DeviceRect::touched(matrix, bounds));
 }
 
 void Painter::paintSubview(const ui::View& view)
 {
     if (view.isHidden()) return;
     if (view.hasRunningAnimations()) m_stats.inMotion = true;
-    double alpha = view.presentationAlpha();
-    if (alpha <= 0) return;
-    ui::Rect bounds = view.presentationBounds();
-    ui::Point center = view.presentationCenter();
-    ui::AffineTransform transform = view.presentationTransform();
-    if (isOffscreen(view, bounds, center, transform)) {
+    cairo_matrix_t parent;
+    cairo_get_matrix(m_cr, &parent);
+    Placement place = Placement::ofSubview(view, parent);
+    if (!place.shows()) return;
+    if (place.outside(DeviceRect::clipOf(m_cr))) {
         ++m_stats.viewsSkipped;
         return;
     }
     SavedState saved(m_cr);
-    applyViewTransform(m_cr, bounds, center, transform);
-    paintView(view, bounds, alpha);
-}
-
-bool Painter::isOffscreen(const ui::View& view, const ui::Rect& bounds, ui::Point center,
-                          const ui::AffineTransform& transform) const
-{
-    if (std::abs(transform.a * transform.d - transform.b * transform.c) < 1e-9) return true;
-    if (bounds.isEmpty()) {
-        // A view without a size still shows subviews that stick out of it, unless it clips.
-        return view.clipsToBounds();
-    }
-    ui::Rect local{-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()};
-    ui::Rect frame = transform.applyToRect(local).offsetBy(center.x, center.y);
-    if (ShadowPainter::casts(view.layer())) {
-        double reach = ShadowPainter::reach(ShadowPainter::styleOf(view.layer()));
-        frame = frame.insetBy(-reach, -reach);
-    }
-    double x0, y0, x1, y1;
-    cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
-    return !frame.intersects({x0, y0, x1 - x0, y1 - y0});
+    place.enter(m_cr);
+    paintView(view, place.bounds(), place.alpha());
 }
 
 void Painter::paintView(const ui::View& view, const ui::Rect& bounds, double alpha)
@@ -178,16 +142,16 @@ void Painter::paintComposited(const ui::View& view, const ui::Rect& bounds, doub
     const ui::Layer& layer = view.layer();
     bool shadow = ShadowPainter::casts(layer);
     // Without an outline of its own a shadow follows whatever the view shows.
-    bool contentShadow = castsContentShadow(view);
+    bool contentShadow = Placement::castsContentShadow(view);
     bool group = alpha < 1.0;
-    if (group) cairo_push_group(m_cr);
+    if (group) pushGroupFor(view, bounds);
     if (shadow && !contentShadow) {
         ui::Rect shape = layer.shadowPath().value_or(bounds);
         m_shadows.paintShape(m_cr, shape, layer.shadowPath() ? 0.0 : layer.cornerRadius(), ShadowPainter::styleOf(layer), m_scale);
     }
     if (contentShadow) {
         SavedState saved(m_cr);
-        std::optional<ui::Rect> area = shadowedArea(view, bounds);
+        std::optional<ui::Rect> area = Placement::shadowedArea(view, bounds);
         PatternPtr content = paintShadowedBody(view, bounds, area);
         if (area) {
             cairo_rectangle(m_cr, area->x(), area->y(), area->width(), area->height());
@@ -205,15 +169,6 @@ void Painter::paintComposited(const ui::View& view, const ui::Rect& bounds, doub
     }
 }
 
-std::optional<ui::Rect> Painter::shadowedArea(const ui::View& view, const ui::Rect& bounds)
-{
-    // A group is as large as the clip; the view and its shadow's reach are all it needs when
-    // nothing of it sticks out, rather than the whole window.
-    if (!staysWithin(view, bounds)) return std::nullopt;
-    double reach = ShadowPainter::reach(ShadowPainter::styleOf(view.layer()));
-    return bounds.insetBy(-reach, -reach);
-}
-
 PatternPtr Painter::paintShadowedBody(const ui::View& view, const ui::Rect& bounds, const std::optional<ui::Rect>& area)
 {
     // The shadow follows all of the content, also where it falls outside the part of the
@@ -223,6 +178,10 @@ PatternPtr Painter::paintShadowedBody(const ui::View& view, const ui::Rect& boun
     if (area) {
         cairo_rectangle(m_cr, area->x(), area->y(), area->width(), area->height());
         cairo_clip(m_cr);
+    } else {
+        // From the corner of the target to the far corner of what the view draws, wherever the
+        // frame is repainted from: the mask of the shadow is worked out on that grid.
+        clipToDevice(DeviceRect::fromCorner(DeviceRect::clipOf(m_cr), drawnArea(view, bounds)));
     }
     cairo_push_group(m_cr);
     paintBody(view, bounds);
@@ -259,7 +218,8 @@ void Painter::paintSubviews(const ui::View& view)
 {
     if (view.subviews().empty()) return;
     double alpha = ViewContentPainter::subviewAlpha(view);
-    if (alpha < 1.0) cairo_push_group(m_cr);
+    SavedState saved(m_cr);
+    if (alpha < 1.0) pushGroupFor(view, view.presentationBounds());
     // A subview may remove itself while drawing is under way only through a layout pass,
     // which never runs here; the list is still copied so that it cannot change underneath.
     auto subviews = view.subviews();
@@ -270,6 +230,33 @@ void Painter::paintSubviews(const ui::View& view)
     }
 }
 
+void Painter::pushGroupFor(const ui::View& view, const ui::Rect& bounds)
+{
+    // The group is as large as what the view draws, not as the clip: one the size of the clip
+    // would move with the part of the frame being repainted, and a picture sampled into it
+    // would come out a shade different from a frame painted whole.
+    clipToDevice(drawnArea(view, bounds));
+    cairo_push_group(m_cr);
+}
+
+DeviceRect::Rect Painter::drawnArea(const ui::View& view, const ui::Rect& bounds) const
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(m_cr, &matrix);
+    return Placement::areaOf(view, bounds, matrix);
+}
+
+void Painter::clipToDevice(const DeviceRect::Rect& rect)
+{
+    {
+        // The path is kept in device space; the matrix comes back exactly as it was.
+        SavedState saved(m_cr);
+        cairo_identity_matrix(m_cr);
+        cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    }
+    cairo_clip(m_cr);
+}
+
 void Painter::paintWithTransition(const ui::View& view, const ui::Rect& bounds, double alpha,
                                   const ui::Layer::RunningTransition& running)
 {
@@ -278,16 +265,14 @@ void Painter::paintWithTransition(const ui::View& view, const ui::Rect& bounds, 
         paintComposited(view, bounds, alpha);
         return;
     }
-    // The device pixels the view covers, within the target.
-    double x0 = bounds.minX(), y0 = bounds.minY(), x1 = bounds.maxX(), y1 = bounds.maxY();
-    cairo_user_to_device(m_cr, &x0, &y0);
-    cairo_user_to_device(m_cr, &x1, &y1);
-    int left = std::max(0, static_cast<int>(std::floor(std::min(x0, x1))));
-    int top = std::max(0, static_cast<int>(std::floor(std::min(y0, y1))));
-    int right = std::min(cairo_image_surface_get_width(target), static_cast<int>(std::ceil(std::max(x0, x1))));
-    int bottom = std::min(cairo_image_surface_get_height(target), static_cast<int>(std::ceil(std::max(y0, y1))));
-    int width = right - left, height = bottom - top;
-    if (width <= 0 || height <= 0) {
+    // The device pixels the view touches, within the target.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(m_cr, &matrix);
+    DeviceRect::Rect area = DeviceRect::intersect(
+        DeviceRect::touched(matrix, bounds),
+        {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)});
+    int left = area.x, top = area.y, width = area.width, height = area.height;
+    if (DeviceRect::isEmpty(area)) {
         paintComposited(view, bounds, alpha);
         return;
     }
@@ -307,13 +292,13 @@ void Painter::paintWithTransition(const ui::View& view, const ui::Rect& bounds, 
     cairo_surface_t* before = beforePicture(view, running, left, top, width, height);
 
     SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    PixelView outPixels = pixelsOf(out.get());
+    PixelView outPixels = pixelViewOf(out.get());
     double duration = std::max(running.transition.duration, 1e-6);
     double progress = (foundation::RunLoop::main().now() - running.startTime) / duration;
     if (running.transition.type == "rippleEffect") {
-        RippleEffect::compose(pixelsOf(before), pixelsOf(after.get()), outPixels, progress, m_scale);
+        RippleEffect::compose(pixelViewOf(before), pixelViewOf(after.get()), outPixels, progress, m_scale);
     } else {
-        RippleEffect::crossfade(pixelsOf(before), pixelsOf(after.get()), outPixels, progress);
+        RippleEffect::crossfade(pixelViewOf(before), pixelViewOf(after.get()), outPixels, progress);
     }
     cairo_surface_mark_dirty(out.get());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/CairoHandles.h"
+#include "platform/render/DeviceRect.h"
 #include "platform/render/OcclusionMap.h"
 #include "platform/render/ShadowPainter.h"
 #include "platform/ui/Geometry.h"
@@ -38,6 +39,10 @@ public:
     // Paints `root` with its bounds' top-left corner at the context's current origin. The
     // context's matrix maps points to pixels; `scale` says how many pixels a point is.
     void paint(cairo_t* cr, const ui::View& root, double scale);
+    // Paints `root` into `target` at `scale` within `region` (device pixels) alone, one of its
+    // rectangles at a time: under a clip of several rectangles cairo rasterises edges that fall
+    // inside a pixel differently than under one, and the pieces must match a frame painted whole.
+    void paint(cairo_surface_t* target, const ui::View& root, double scale, const cairo_region_t* region);
 
     // The frame shown before the one being painted, in the target's device pixels; a
     // transition that starts shows it as the picture it moves away from. May be null.
@@ -48,9 +53,6 @@ public:
     void setClearsUncovered(bool clears) { m_clearsUncovered = clears; }
 
     const PaintStats& stats() const { return m_stats; }
-    // Whether the view casts the shadow of whatever it shows (its layer has a shadow but
-    // neither an outline for it nor a background).
-    static bool castsContentShadow(const ui::View& view);
     // Views whose look changed with time alone in the last paint (a fading scroll indicator).
     const std::unordered_set<const ui::View*>& movingViews() const { return m_moving; }
 
@@ -61,16 +63,19 @@ private:
         bool used = false;
     };
 
+    void beginFrame(double scale);
+    void endFrame();
+    void paintPass(cairo_t* cr, const ui::View& root);
     void paintSubview(const ui::View& view);
-    bool isOffscreen(const ui::View& view, const ui::Rect& bounds, ui::Point center,
-                     const ui::AffineTransform& transform) const;
     void paintView(const ui::View& view, const ui::Rect& bounds, double alpha);
     void paintComposited(const ui::View& view, const ui::Rect& bounds, double alpha);
     void paintBody(const ui::View& view, const ui::Rect& bounds);
-    static std::optional<ui::Rect> shadowedArea(const ui::View& view, const ui::Rect& bounds);
     PatternPtr paintShadowedBody(const ui::View& view, const ui::Rect& bounds, const std::optional<ui::Rect>& area);
     void paintOwnContent(const ui::View& view, const ui::Rect& bounds);
     void paintSubviews(const ui::View& view);
+    void pushGroupFor(const ui::View& view, const ui::Rect& bounds);
+    DeviceRect::Rect drawnArea(const ui::View& view, const ui::Rect& bounds) const;
+    void clipToDevice(const DeviceRect::Rect& rect);
     void clearUncovered();
     // True when views painted later cover `bounds` of `view` whole (after its background, or
     // after its own content too).

@@ -148,6 +148,22 @@ ui::Rect ViewContentPainter::contentExtent(const ui::View& view, const ui::Rect&
     return bounds.unionWith(ImagePainter::placement(imageView->currentImage()->size(), bounds, view.contentMode()));
 }
 
+bool ViewContentPainter::samplesPictures(const ui::View& view, const ui::Rect& bounds, const cairo_matrix_t& m)
+{
+    auto pixelForPixel = [&](const ui::Image& image, const ui::Rect& rect) {
+        return ImagePainter::drawsPixelForPixel(m, image.pixelWidth(), image.pixelHeight(), rect);
+    };
+    if (auto* imageView = dynamic_cast<const ui::ImageView*>(&view)) {
+        const auto& image = imageView->currentImage();
+        return image && !pixelForPixel(*image, ImagePainter::placement(image->size(), bounds, view.contentMode()));
+    }
+    if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        auto background = button->currentBackgroundImage();
+        return background && !pixelForPixel(*background, bounds);
+    }
+    return false;
+}
+
 double ViewContentPainter::subviewAlpha(const ui::View& view)
 {
     auto* button = dynamic_cast<const ui::Button*>(&view);

@@ -32,6 +32,8 @@ public:
     static double subviewAlpha(const ui::View& view);
     // The area paint() may draw on: the bounds, or more where a picture sticks out of them.
     static ui::Rect contentExtent(const ui::View& view, const ui::Rect& bounds);
+    // Whether paint() samples a picture between pixels under the matrix `m` (see ImagePainter).
+    static bool samplesPictures(const ui::View& view, const ui::Rect& bounds, const cairo_matrix_t& m);
     // The colour a template image is filled with, or nothing for an image in its own colours.
     static std::optional<ui::Color> templateTint(const ui::ImageView& view, const ui::Image& image);
 

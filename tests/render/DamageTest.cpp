@@ -58,25 +58,6 @@ struct Scene {
     }
 };
 
-std::shared_ptr<ui::Image> frameOf(render::FrameRenderer& renderer, const ui::View& root)
-{
-    return render::ImageSurface::toImage(renderer.render(root, kScale), kScale);
-}
-
-// How many pixels differ, and where the first one is.
-std::string difference(const ui::Image& a, const ui::Image& b)
-{
-    int count = 0, first = -1;
-    for (std::size_t i = 0; i < a.pixels().size(); ++i) {
-        if (a.pixels()[i] == b.pixels()[i]) continue;
-        if (first < 0) first = static_cast<int>(i);
-        ++count;
-    }
-    if (count == 0) return "";
-    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % a.pixelWidth()) + ", " +
-           std::to_string(first / a.pixelWidth()) + ")";
-}
-
 struct ChangeCase {
     const char* name;
     std::function<void(Scene&)> change;

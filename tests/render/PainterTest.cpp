@@ -594,3 +594,43 @@ TEST_F(PainterTest, AFullWindowPageLeavesOutTheBackgroundsBeneathIt)
     EXPECT_TRUE(near(colorAt(*image, 50, 50), 0x10, 0xC0, 0x30));
     EXPECT_TRUE(near(colorAt(*image, 99.5, 99.5), 0x10, 0xC0, 0x30));
 }
+
+// A view that lies outside the canvas still shows the subviews that stick out of it into the
+// canvas; only a view that clips takes its subviews with it.
+TEST_F(PainterTest, SubviewsStickingOutOfAViewBeyondTheCanvasAreStillPainted)
+{
+    auto root = canvas(200, 120);
+    auto outpost = ui::View::make(ui::Rect{210, 10, 20, 20});
+    auto stray = ui::View::make(ui::Rect{-50, 10, 20, 20});
+    stray->setBackgroundColor(ui::Color::fromRGB255(0, 0, 255));
+    outpost->addSubview(stray);
+    root->addSubview(outpost);
+    auto clipping = ui::View::make(ui::Rect{210, 60, 20, 20});
+    clipping->setClipsToBounds(true);
+    auto hidden = ui::View::make(ui::Rect{-50, 10, 20, 20});
+    hidden->setBackgroundColor(ui::Color::fromRGB255(255, 0, 0));
+    clipping->addSubview(hidden);
+    root->addSubview(clipping);
+
+    auto image = HeadlessHost::renderImage(*root);
+    EXPECT_TRUE(near(colorAt(*image, 170, 30), 0, 0, 255)) << "the subview sticking out";
+    EXPECT_TRUE(near(colorAt(*image, 170, 80), 255, 255, 255)) << "the subview of a clipping view";
+}
+
+// The shadow of a view's content follows all of it, a picture larger than the view included.
+TEST_F(PainterTest, AContentShadowTakesInAPictureLargerThanItsView)
+{
+    auto root = canvas(200, 120);
+    auto picture = std::make_shared<ui::ImageView>(ui::Rect{80, 40, 20, 20});
+    picture->setImage(solidImage(60, 60, 0xFFFF0000u));
+    picture->setContentMode(ui::ContentMode::Center);
+    picture->layer().setShadowColor(ui::Color::black());
+    picture->layer().setShadowOpacity(1);
+    picture->layer().setShadowRadius(2);
+    picture->layer().setShadowOffset({0, 6});
+    root->addSubview(picture);
+
+    auto image = HeadlessHost::renderImage(*root);
+    EXPECT_TRUE(near(colorAt(*image, 65, 25), 255, 0, 0)) << "the picture beyond the view and its shadow's reach";
+    EXPECT_LT(colorAt(*image, 65, 84).r, 200) << "the shadow under the picture's lower edge";
+}

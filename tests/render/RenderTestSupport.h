@@ -3,6 +3,7 @@
 #include "support/ArtifactsDir.h"
 #include "support/UiTestFixture.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/Application.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace rendertest {
@@ -76,6 +78,27 @@ inline void keepArtifact(const ui::Image& image, const std::string& name)
 {
     std::string error;
     EXPECT_TRUE(render::ImageSurface::writePng(image, artifactsDir() / name, &error)) << error;
+}
+
+// The next frame `renderer` paints of `root`, as a picture.
+inline std::shared_ptr<ui::Image> frameOf(render::FrameRenderer& renderer, const ui::View& root, double scale = 2.0)
+{
+    return render::ImageSurface::toImage(renderer.render(root, scale), scale);
+}
+
+// How many pixels of two pictures of one size differ, and where the first one is; empty when
+// none does.
+inline std::string difference(const ui::Image& a, const ui::Image& b)
+{
+    int count = 0, first = -1;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i) {
+        if (a.pixels()[i] == b.pixels()[i]) continue;
+        if (first < 0) first = static_cast<int>(i);
+        ++count;
+    }
+    if (count == 0) return "";
+    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first % a.pixelWidth()) + ", " +
+           std::to_string(first / a.pixelWidth()) + ")";
 }
 
 // Every rendering test runs in an environment of its own, on the manual clock with the phone's
