@@ -7,13 +7,15 @@ namespace kit {
 
 namespace {
 
-// Whether the decoder will give pixels for these bytes at a shown size: a JPEG larger than the
-// decoder's limit is decoded scaled down, any other picture only within the limit.
+// Whether the decoder will give pixels for these bytes at a shown size: a JPEG or PNG larger than
+// the decoder's limit is decoded shrunk, a WebP only within the limit.
 bool decodable(const std::string& bytes, std::int64_t width, std::int64_t height)
 {
     if (ui::ImageDecoder::dimensionsAllowed(width, height)) return true;
-    return ui::ImageDecoder::sniff(bytes) == ui::ImageDecoder::Format::Jpeg && width <= ui::ImageDecoder::kMaxSide &&
-           height <= ui::ImageDecoder::kMaxSide && width * height <= ui::ImageDecoder::kMaxJpegSourcePixels;
+    auto format = ui::ImageDecoder::sniff(bytes);
+    bool shrinks = format == ui::ImageDecoder::Format::Jpeg || format == ui::ImageDecoder::Format::Png;
+    return shrinks && width <= ui::ImageDecoder::kMaxSide && height <= ui::ImageDecoder::kMaxSide &&
+           width * height <= ui::ImageDecoder::kMaxSourcePixels;
 }
 
 } // namespace
