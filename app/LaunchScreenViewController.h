@@ -6,7 +6,7 @@
 #include <memory>
 
 // The launch screen of every launch but the first: the launch image fades in and grows for
-// 2 s, then the tab bar replaces this screen as the window's root. Made from the scene
+// 2 s from the window's first frame, then the tab bar replaces this screen as the window's root. Made from the scene
 // "LaunchScreenView" of the storyboard "Main", which connects the image view outlet.
 class LaunchScreenViewController : public ui::ViewController {
 public:
@@ -24,5 +24,7 @@ public:
     void setLaunchScreen(std::weak_ptr<ui::ImageView> imageView) { m_launchScreen = std::move(imageView); }
 
 private:
+    static void zoomIn(const std::shared_ptr<ui::ImageView>& imageView);
+
     std::weak_ptr<ui::ImageView> m_launchScreen;
 };

@@ -228,6 +228,7 @@ void WindowHost::presentFrame()
     SDL_RenderCopy(m_renderer2d, m_texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer2d);
     if (m_framesPresented == 0) reportFirstFrame();
+    m_window.didPresentFrame();
     m_exposed = false;
     ++m_framesPresented;
     m_lastFramePixels = static_cast<std::uint64_t>(changed.w) * static_cast<std::uint64_t>(changed.h);

@@ -129,6 +129,24 @@ ViewController* Window::visibleViewController() const
 
 void Window::makeKeyWindow() { keyWindowSlot() = this; }
 
+void Window::didPresentFrame()
+{
+    if (m_framePresented) return;
+    m_framePresented = true;
+    auto waiting = std::move(m_afterFirstFrame);
+    m_afterFirstFrame.clear();
+    for (auto& work : waiting) work();
+}
+
+void Window::afterFirstFrame(std::function<void()> work)
+{
+    if (m_framePresented) {
+        work();
+    } else {
+        m_afterFirstFrame.push_back(std::move(work));
+    }
+}
+
 void Window::makeKeyAndVisible()
 {
     makeKeyWindow();

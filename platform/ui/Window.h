@@ -3,6 +3,7 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -43,6 +44,14 @@ public:
     // Lays out this window's tree after the current run-loop work (at most once pending).
     void scheduleLayoutPass();
 
+    // ---- Frames. Whatever shows this window (the desktop window's host, the UI driver) says so
+    // after each frame of it that it has put on the screen.
+    void didPresentFrame();
+    bool hasPresentedFrame() const { return m_framePresented; }
+    // Runs `work` once the window's first frame is on the screen, or at once when it already is:
+    // for what a person must see from its start.
+    void afterFirstFrame(std::function<void()> work);
+
     // ---- Touch input, by finger id, at points in window coordinates.
     void touchDown(int id, Point point);
     void touchMove(int id, Point point);
@@ -66,8 +75,10 @@ private:
     std::shared_ptr<ViewController> m_root;
     std::vector<std::weak_ptr<View>> m_overlays;
     std::map<int, std::shared_ptr<Touch>> m_touches;
+    std::vector<std::function<void()>> m_afterFirstFrame;
     bool m_visible = false;
     bool m_layoutPosted = false;
+    bool m_framePresented = false;
 };
 
 } // namespace ui

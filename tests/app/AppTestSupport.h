@@ -10,6 +10,7 @@
 #include "platform/kit/SocialKit.h"
 #include "platform/kit/StatusPresenter.h"
 #include "platform/net/URLCache.h"
+#include "platform/render/FrameRenderer.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/Application.h"
@@ -50,14 +51,35 @@ protected:
         if (auto* window = currentWindow()) window->setRootViewController(nullptr);
     }
 
-    // Starts the application as the process entry does; returns its delegate.
+    // Starts the application as the process entry does, and shows the window's first frame as its
+    // host does once the window is open; returns its delegate.
     std::shared_ptr<AppDelegate> launch()
+    {
+        auto delegate = launchBeforeTheWindowOpens();
+        presentFrame();
+        return delegate;
+    }
+
+    // The launch alone: the window's host has not shown a frame yet.
+    std::shared_ptr<AppDelegate> launchBeforeTheWindowOpens()
     {
         auto delegate = std::make_shared<AppDelegate>();
         EXPECT_TRUE(ui::Application::shared().launch(delegate));
         // What the launch posted (the first layout pass) runs, as the host's first turn would.
         foundation::RunLoop::main().runPending();
         return delegate;
+    }
+
+    // Draws the window's next frame and puts it on the screen, as the window host does.
+    std::shared_ptr<ui::Image> presentFrame()
+    {
+        auto* window = currentWindow();
+        if (!window) return nullptr;
+        window->layoutIfNeeded();
+        auto frame = render::ImageSurface::toImage(m_frames.render(*window, render::HeadlessHost::kDefaultScale),
+                                                   render::HeadlessHost::kDefaultScale);
+        window->didPresentFrame();
+        return frame;
     }
 
     static ui::Window* currentWindow()
@@ -74,6 +96,9 @@ protected:
 
     // A person's finger on the app's window.
     static ui::TouchSimulator finger() { return ui::TouchSimulator(*currentWindow()); }
+
+private:
+    render::FrameRenderer m_frames;
 };
 
 } // namespace apptest

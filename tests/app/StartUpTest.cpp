@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "render/RenderTestSupport.h"
 
 #include "app/LKAppSettingKeys.h"
 #include "app/LaunchScreenViewController.h"
@@ -160,6 +161,43 @@ TEST_F(StartUpTest, AnyStoredValueGivesTheLaunchScreenThenTheTabBarAfterTwoSecon
     }
 }
 
+// The window opens well after the launch. A person sees the launch image as its animation starts
+// (alpha 0.6, no zoom) and then the whole 2 s of it, counted from that first frame.
+TEST_F(StartUpTest, TheLaunchAnimationRunsItsTwoSecondsFromTheWindowsFirstFrame)
+{
+    // Points of the launch image: inside its white mark, and just left of the mark, which the
+    // full zoom (about the centre) covers.
+    const ui::Point markInside{187.5, 335}, leftOfMark{123, 290};
+    foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, "NotFirstLoading");
+    launchBeforeTheWindowOpens();
+    ASSERT_NE(launchScreen(), nullptr);
+    auto image = launchScreen()->launchScreen();
+    ASSERT_NE(image, nullptr);
+
+    advance(0.8);
+    ASSERT_NE(launchScreen(), nullptr) << "nothing runs before the window shows a frame";
+    EXPECT_NEAR(image->presentationAlpha(), 0.6, 1e-9);
+    EXPECT_TRUE(image->presentationTransform().isIdentity());
+
+    auto first = presentFrame();
+    ASSERT_NE(first, nullptr);
+    // White at 0.6 over the brand red behind the image.
+    EXPECT_TRUE(rendertest::near(rendertest::colorAt(*first, markInside.x, markInside.y), 252, 192, 185))
+        << "the first frame shows the image at alpha 0.6";
+    EXPECT_LT(rendertest::colorAt(*first, leftOfMark.x, leftOfMark.y).g, 150) << "and not zoomed";
+
+    advance(1.0);
+    EXPECT_GT(image->presentationAlpha(), 0.6);
+    EXPECT_LT(image->presentationAlpha(), 1.0);
+    advance(0.9);
+    auto late = presentFrame();
+    EXPECT_GT(rendertest::colorAt(*late, leftOfMark.x, leftOfMark.y).g, 200) << "near the end the mark has grown";
+    advance(0.09);
+    EXPECT_NE(launchScreen(), nullptr) << "the zoom runs its whole 2 s from the first frame";
+    advance(0.02);
+    ASSERT_NE(tabBar(), nullptr);
+}
+
 TEST_F(StartUpTest, TheTabBarFollowsEvenWhenTheLaunchAnimationIsCutShort)
 {
     foundation::UserDefaults::standard().setString(AppDelegate::kFirstLoadingKey, "NotFirstLoading");
@@ -262,6 +300,7 @@ TEST_F(StartUpTest, TheImageURLCacheIsProcessWideBeforeAnyScreenRuns)
     EXPECT_EQ(kit::StatusPresenter::shared(), kit::ProgressHUD::shared()) << "the data layer's messages show on it";
     EXPECT_EQ(net::URLCache::shared(), LKImageURLCache::standardURLCache());
     EXPECT_EQ(net::URLCache::shared()->diskDirectory().filename(), "LKImageURLCache");
+    presentFrame();
     advance(2.1);
     ASSERT_NE(tabBar(), nullptr);
     EXPECT_EQ(net::URLCache::shared(), LKImageURLCache::standardURLCache());

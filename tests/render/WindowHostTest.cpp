@@ -179,6 +179,22 @@ TEST_F(WindowHostTest, TaskPostedFromAnotherThreadWakesTheWait)
     EXPECT_LT(waited, 10.0);
 }
 
+TEST_F(WindowHostTest, TheWindowHearsOfItsFirstFrameOnceItIsOnTheScreen)
+{
+    int heard = 0;
+    m_window->afterFirstFrame([&] { ++heard; });
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(m_window->hasPresentedFrame());
+    m_host->runOnce(0);
+    EXPECT_EQ(m_host->framesPresented(), 1u);
+    EXPECT_EQ(heard, 1);
+    m_window->setBackgroundColor(ui::Color(1, 0, 0));
+    m_host->runOnce(0);
+    EXPECT_EQ(heard, 1) << "only the first frame is told";
+    m_window->afterFirstFrame([&] { ++heard; });
+    EXPECT_EQ(heard, 2) << "asked after the first frame, the work runs at once";
+}
+
 TEST_F(WindowHostTest, TurningTheDeviceTurnsTheDesktopWindow)
 {
     ui::Application::shared().setDelegate(std::make_shared<LandscapeDelegate>());

@@ -153,6 +153,11 @@ const ScriptStep* UiDriver::firstUnknownStep(const Script& script)
 int UiDriver::run(const Script& script, std::ostream& errors, std::ostream* progress)
 {
     m_progress = progress;
+    // The window shows its first frame before anyone can act on it, as the desktop window does.
+    if (window()) {
+        settle();
+        look();
+    }
     for (const auto& step : script.steps()) {
         if (progress) *progress << script.placeOf(step) << ": " << step.text << "\n" << std::flush;
         std::string failure = runStep(step);
@@ -177,7 +182,10 @@ std::string UiDriver::runStep(const ScriptStep& step)
 
 void UiDriver::look()
 {
-    if (ui::Window* w = window()) m_frames.render(*w, m_options.screenshotScale);
+    ui::Window* w = window();
+    if (!w) return;
+    m_frames.render(*w, m_options.screenshotScale);
+    w->didPresentFrame();
 }
 
 ui::Window* UiDriver::window() const { return ui::Window::keyWindow(); }
