@@ -155,8 +155,10 @@ void WindowHost::runOnce(double maxWait)
     }
     double timeout = waitTimeout(maxWait);
     SDL_Event event;
+    m_waiting = true;
     bool got = timeout < 0 ? SDL_WaitEvent(&event) != 0
                            : SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(timeout * 1000))) != 0;
+    m_waiting = false;
     if (!got) return;
     dispatch(event);
     while (SDL_PollEvent(&event)) dispatch(event);

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,9 @@ public:
     // seconds (negative: as long as nothing happens) for input or work.
     void runOnce(double maxWait);
 
+    // True while the loop sleeps in its wait for input or work (other threads may ask).
+    bool isWaiting() const { return m_waiting; }
+
     InputRouter& input() { return m_input; }
     std::uint64_t framesPresented() const { return m_framesPresented; }
     // How many pixels the last frame presented brought to the screen (the rest stayed).
@@ -78,6 +82,7 @@ private:
     bool m_exposed = true;
     bool m_textInput = false;
     bool m_quit = false;
+    std::atomic<bool> m_waiting{false};
     double m_nextFrameAt = 0;
     std::uint64_t m_framesPresented = 0;
     std::uint64_t m_lastFramePixels = 0;

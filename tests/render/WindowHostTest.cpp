@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -165,18 +166,22 @@ TEST_F(WindowHostTest, TaskPostedFromAnotherThreadWakesTheWait)
 {
     m_host->runOnce(0);
     bool ran = false;
+    std::atomic<bool> sawItAsleep{false};
     std::thread worker([&] {
-        // Late enough that the host is asleep in its event wait by then.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Only a host already asleep in its event wait shows that the post wakes it.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_host->isWaiting() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        sawItAsleep = m_host->isWaiting();
         foundation::RunLoop::main().post([&] { ran = true; });
     });
     auto start = std::chrono::steady_clock::now();
     m_host->runOnce(30);
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     worker.join();
+    ASSERT_TRUE(sawItAsleep) << "the host never went to sleep in its wait";
     foundation::RunLoop::main().runPending();
     EXPECT_TRUE(ran);
-    EXPECT_LT(waited, 10.0);
+    EXPECT_LT(waited, 10.0) << "the post woke the host long before its 30 s wait ran out";
 }
 
 TEST_F(WindowHostTest, TheWindowHearsOfItsFirstFrameOnceItIsOnTheScreen)
