@@ -8,6 +8,7 @@
 #include "data/LKImageURLCache.h"
 #include "frame/LKSettingKeys.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/GlobalQueue.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -20,10 +21,22 @@
 #include "platform/net/ReachabilityMonitor.h"
 #include "platform/net/URLCache.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 AppDelegate* AppDelegate::shared() { return ui::Application::shared().delegateAs<AppDelegate>(); }
+
+void AppDelegate::prepareFirstScreen()
+{
+    std::vector<std::string> names;
+    if (foundation::UserDefaults::standard().stringForKey(kFirstLoadingKey)) {
+        names.push_back(MainStoryboard::kLaunchImage);
+    } else {
+        for (int page = 1; page <= ViewController::kPageCount; ++page) names.push_back(ViewController::pageImageName(page));
+    }
+    for (auto& name : names) foundation::GlobalQueue::shared().async([name] { ui::Image::named(name); });
+}
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const LaunchOptions&)
 {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Window;
@@ -25,6 +26,10 @@ public:
 
     // The running application's delegate, or null before launch.
     static AppDelegate* shared();
+    // Starts drawing the pictures of the screen that start-up will show (the launch image, or the
+    // guide's pages) on the global queue, so that the launch finds them drawn. The program calls
+    // it while it connects to the display.
+    static void prepareFirstScreen();
 
     bool didFinishLaunching(ui::Application& application, const LaunchOptions& options) override;
     // The three open-URL entries each answer exactly what the social kit's handler answers.

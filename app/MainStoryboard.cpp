@@ -18,7 +18,7 @@ std::shared_ptr<ui::View> buildLaunchScreen(ui::ViewController* owner)
     auto root = std::make_shared<ui::View>(screen);
     root->setBackgroundColor(LKColors::brandRed());
     auto image = std::make_shared<ui::ImageView>(screen);
-    image->setImage(ui::Image::named("launch_image"));
+    image->setImage(ui::Image::named(MainStoryboard::kLaunchImage));
     image->setContentMode(ui::ContentMode::ScaleAspectFill);
     image->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     root->addSubview(image);

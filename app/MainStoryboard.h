@@ -17,6 +17,8 @@ public:
     static constexpr const char* kMeScene = "Me";
     // The interface file of the launch screen's scene.
     static constexpr const char* kLaunchScreenLayout = "Main.LaunchScreenView";
+    // The picture of the launch screen's scene.
+    static constexpr const char* kLaunchImage = "launch_image";
 
     MainStoryboard() = delete;
 

@@ -27,7 +27,7 @@ void ViewController::initUI()
 
     for (int i = 0; i < kPageCount; ++i) {
         auto page = std::make_shared<ui::ImageView>(ui::Rect{i * screen.width, 0, screen.width, screen.height});
-        page->setImage(ui::Image::named("load" + std::to_string(i + 1)));
+        page->setImage(ui::Image::named(pageImageName(i + 1)));
         if (i == kPageCount - 1) {
             page->setUserInteractionEnabled(true);
             std::weak_ptr<ViewController> weak = sharedAs<ViewController>();

@@ -16,7 +16,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
+#include "platform/kit/MpvLibrary.h"
 #include "platform/kit/MpvPlayer.h"
+#include "platform/render/DisplayConnection.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/WindowHost.h"
 #include "platform/ui/Application.h"
@@ -132,11 +134,16 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
 
+    // The first screen's pictures are drawn on the global queue while the display is connected.
+    AppDelegate::prepareFirstScreen();
+    render::DisplayConnection display;
     // Videos are heard only in the window; tests and headless runs stay silent.
     kit::MpvPlayer::setAudioOutputEnabled(true);
     auto delegate = std::make_shared<AppDelegate>();
     ui::Application::shared().launch(delegate);
     render::HeadlessHost::installSnapshotProvider();
+    // libmpv opens in the background once the first frame is up, so the first video need not wait.
+    delegate->window()->afterFirstFrame([] { kit::MpvLibrary::openInBackground(); });
 
     int status = runWindow(*delegate->window());
     ui::Application::shared().terminate();

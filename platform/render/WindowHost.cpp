@@ -1,6 +1,7 @@
 #include "platform/render/WindowHost.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/DisplayConnection.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
@@ -67,28 +68,24 @@ WindowHost::~WindowHost()
 
 bool WindowHost::open()
 {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "best");
-#ifdef SDL_HINT_IME_SHOW_UI
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-#endif
+    DisplayConnection::setHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         m_error = std::string("cannot open a window: ") + SDL_GetError() +
                   ". Without a display, run under a virtual one: xvfb-run -a -s \"-screen 0 1080x1440x24\" <program>";
         return false;
     }
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    if (isHeadlessDriver(SDL_GetCurrentVideoDriver())) {
-        if (!(requested && *requested)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            m_error = "no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one). Run under a virtual display: "
-                      "xvfb-run -a -s \"-screen 0 1080x1440x24\" <program>, or render headless to PNG instead";
-            return false;
-        }
-        // A driver without a display has no GPU to gain from; plain memory keeps it light.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (isHeadlessDriver(SDL_GetCurrentVideoDriver()) && !(requested && *requested)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_error = "no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one). Run under a virtual display: "
+                  "xvfb-run -a -s \"-screen 0 1080x1440x24\" <program>, or render headless to PNG instead";
+        return false;
     }
+    // The frames are drawn in memory and only copied to the screen, which needs no GPU: plain
+    // memory opens at once, where a GL renderer first loads the whole driver (under a virtual
+    // display, a shader compiler) and replaces the window it was given, before the first frame.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_points = m_window.bounds().size;
     double fit = 1.0;
     SDL_Rect usable;
