@@ -24,7 +24,7 @@ std::string SocialSignIn::redirectURI() const
     return account.url;
 }
 
-void SocialSignIn::login(ui::ViewController& presenter, bool presentInside, Completion completion) const
+void SocialSignIn::login(ui::ViewController& presenter, bool /*presentInside*/, Completion completion) const
 {
     auto& kit = SocialKit::shared();
     SocialSignInSession::Configuration configuration{
@@ -38,8 +38,10 @@ void SocialSignIn::login(ui::ViewController& presenter, bool presentInside, Comp
     };
     auto session = std::make_shared<SocialSignInSession>(std::move(configuration), std::move(completion));
     kit.setSignInSession(session);
+    // The panel stands for the network's own sign-in page, which holds the whole phone until it
+    // is answered: it covers the presenter's window, tab bar included, and not just its screen.
     ui::View* host = presenter.view().get();
-    if (!presentInside && host && host->window()) host = host->window();
+    if (host->window()) host = host->window();
     session->start(*host);
 }
 

@@ -39,8 +39,10 @@ public:
     // The network of that name ("qq", "sina"), or null for one that has no sign-in.
     static std::shared_ptr<SocialSignIn> platformWithName(const std::string& name);
 
-    // Runs the sign-in over `presenter` (inside its view, or over its whole window when
-    // `presentInside` is false). The completion runs exactly once, on the main thread; anything
+    // Runs the sign-in over `presenter`: its consent panel covers the presenter's whole window and
+    // takes every touch there until it is answered (over the presenter's view alone while that is
+    // in no window). With no network's app to hand over to, the kit always asks inside this app,
+    // whatever `presentInside` says. The completion runs exactly once, on the main thread; anything
     // but 200 (a cancel, a refusal, a wrong state, a provider or network failure, no user name or
     // avatar) stores nothing. A new sign-in ends one still running, as cancelled.
     void login(ui::ViewController& presenter, bool presentInside, Completion completion) const;

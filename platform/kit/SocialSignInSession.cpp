@@ -8,6 +8,7 @@
 #include "platform/kit/SocialConsentView.h"
 #include "platform/kit/SocialKit.h"
 #include "platform/kit/HttpTimeoutSettings.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,7 +69,11 @@ void SocialSignInSession::start(ui::View& host)
         [weak] {
             if (auto self = weak.lock()) self->finish(SocialSignIn::kResponseCancel);
         });
-    host.addSubview(view);
+    if (auto* window = host.window(); window == &host) {
+        window->addOverlaySubview(view);
+    } else {
+        host.addSubview(view);
+    }
     m_view = view;
 }
 

@@ -38,7 +38,8 @@ public:
 
     SocialSignInSession(Configuration configuration, SocialSignIn::Completion completion);
 
-    // Shows the consent panel over `host`'s bounds.
+    // Shows the consent panel over `host`'s bounds; over a window, above everything it shows
+    // later too, until the panel is answered.
     void start(ui::View& host);
     // Ends the session as cancelled (a new sign-in took over).
     void cancel();

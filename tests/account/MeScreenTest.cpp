@@ -40,7 +40,7 @@ protected:
 
     kit::SocialConsentView* consentPanel() const
     {
-        for (auto& sub : me->view()->subviews()) {
+        for (auto& sub : window->subviews()) {
             if (auto* consent = dynamic_cast<kit::SocialConsentView*>(sub.get())) return consent;
         }
         return nullptr;
@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(button);
         tapView(*button);
         auto* panel = consentPanel();
-        ASSERT_TRUE(panel) << "the kit asks inside the Me screen";
+        ASSERT_TRUE(panel) << "the kit asks over the whole window";
         tapView(consent ? panel->consentButton() : panel->cancelButton());
         settle();
     }

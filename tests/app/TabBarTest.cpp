@@ -6,6 +6,8 @@
 #include "comics/LKHomeViewController.h"
 #include "news/LKNewsViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/SocialConsentView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -186,4 +188,46 @@ TEST_F(TabBarTest, TheTabBarShowsOnRootsAndHidesOnPushedScreens)
     me.pushViewController(std::make_shared<LKViewController>(), false);
     advance(0.1);
     EXPECT_TRUE(tabBar()->isTabBarHidden());
+}
+
+TEST_F(TabBarTest, TheSignInConsentPanelHoldsTheWholeWindowUntilItIsAnswered)
+{
+    auto tapCentre = [](const ui::View& view) { finger().tap(view.convertRectTo(view.bounds(), nullptr).center()); };
+    // Wherever in the window the kit put its panel.
+    std::function<kit::SocialConsentView*(ui::View&)> findPanel = [&](ui::View& view) -> kit::SocialConsentView* {
+        if (auto* panel = dynamic_cast<kit::SocialConsentView*>(&view)) return panel;
+        for (auto& sub : view.subviews())
+            if (auto* panel = findPanel(*sub)) return panel;
+        return nullptr;
+    };
+    auto consentPanel = [&] { return findPanel(*currentWindow()); };
+    tapTab(3);
+    auto& me = dynamic_cast<LKMeViewController&>(*stack(3).viewControllers().front());
+    tapCentre(*me.loginButton());
+    ASSERT_FALSE(me.loginView()->isHidden());
+    EXPECT_EQ(me.backGroundView()->superview(), me.view().get()) << "the screen's own backdrop stays on its view";
+    ui::View* qq = nullptr;
+    for (auto& sub : me.loginView()->subviews()) {
+        auto* button = dynamic_cast<ui::Button*>(sub.get());
+        if (button && button->backgroundImageForState(ui::ControlStateNormal) == ui::Image::named("login_qq")) qq = button;
+    }
+    ASSERT_NE(qq, nullptr);
+    tapCentre(*qq);
+    auto* panel = consentPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->convertRectTo(panel->bounds(), nullptr), currentWindow()->bounds());
+
+    // Neither the tab bar nor the Me screen's own backdrop under the panel hears a touch.
+    for (int tab : {0, 1, 2}) {
+        tapTab(tab);
+        EXPECT_EQ(tabBar()->selectedIndex(), 3) << "a tap on tab " << tab << " went through the panel";
+    }
+    finger().tap({20, 600});
+    EXPECT_FALSE(me.loginView()->isHidden()) << "the backdrop under the panel heard the tap";
+    EXPECT_EQ(consentPanel(), panel);
+
+    tapCentre(panel->cancelButton());
+    EXPECT_EQ(consentPanel(), nullptr);
+    tapTab(0);
+    EXPECT_EQ(tabBar()->selectedIndex(), 0) << "once answered, the tabs answer again";
 }

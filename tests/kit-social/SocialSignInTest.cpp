@@ -69,7 +69,7 @@ protected:
 
     kit::SocialConsentView* consentView() const
     {
-        for (auto& sub : screen->view()->subviews()) {
+        for (auto& sub : window->subviews()) {
             if (auto* consent = dynamic_cast<kit::SocialConsentView*>(sub.get())) return consent;
         }
         return nullptr;
@@ -95,7 +95,7 @@ protected:
             ++*calls;
         });
         auto* panel = consentView();
-        EXPECT_TRUE(panel) << "the consent panel is over the presenting screen";
+        EXPECT_TRUE(panel) << "the consent panel is over the presenting screen's window";
         if (!panel) return std::nullopt;
         tap(consent ? panel->consentButton() : panel->cancelButton());
         EXPECT_TRUE(foundation::RunLoop::main().runUntil([&] { return response->has_value(); }, kIoTimeout));
@@ -192,6 +192,35 @@ TEST_F(SocialSignInTest, EveryFailureEndsWithAnotherCodeAndLeavesTheStoredAccoun
         ASSERT_EQ(accounts.size(), 1u) << c.name;
         EXPECT_EQ(accounts.at("qq").accessToken, before.accessToken) << c.name;
     }
+}
+
+// The panel stands for the network's own sign-in page: nothing of the app under it takes a touch
+// until it is answered, not even what the window shows outside the presenting screen.
+TEST_F(SocialSignInTest, TheConsentPanelCoversTheWholeWindowAndTakesEveryTouchUntilAnswered)
+{
+    int taps = 0;
+    auto below = ui::Button::make(ui::ButtonType::System, {0, 617, 375, 50});
+    below->addAction([&](ui::Control&) { ++taps; }, ui::ControlEventTouchUpInside);
+    window->addSubview(below);
+    std::optional<int> code;
+    SocialSignIn::platformWithName("qq")->login(*screen, true, [&](const kit::SocialResponse& r) { code = r.responseCode; });
+    auto* panel = consentView();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->frame(), window->bounds());
+
+    ui::TouchSimulator finger(*window);
+    for (ui::Point point : {ui::Point{187, 642}, ui::Point{10, 10}, ui::Point{187, 333}}) finger.tap(point);
+    EXPECT_EQ(taps, 0) << "a tap under the panel reaches nothing";
+    EXPECT_FALSE(code) << "nor answers it";
+    window->addSubview(std::make_shared<ui::View>(window->bounds()));
+    EXPECT_EQ(window->subviews().back().get(), panel) << "what the window shows later goes under the panel";
+
+    tap(panel->cancelButton());
+    EXPECT_EQ(code, SocialSignIn::kResponseCancel);
+    EXPECT_EQ(consentView(), nullptr);
+    window->subviews().back()->removeFromSuperview();
+    finger.tap({187, 642});
+    EXPECT_EQ(taps, 1) << "answered, the app takes touches again";
 }
 
 TEST_F(SocialSignInTest, AnUnregisteredPlatformFailsWithoutAsking)
