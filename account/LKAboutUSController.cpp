@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ProgressHUD.h"
+#include "platform/kit/SocialKit.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Nib.h"
@@ -205,6 +206,9 @@ void LKAboutUSController::signOutAlert()
         defaults.removeObjectForKey(LKMeViewController::kUserNameKey);
         defaults.removeObjectForKey(LKMeViewController::kUserIconKey);
         defaults.synchronize();
+        // The kit keeps the account with its access token apart from the defaults; no token of
+        // a signed-out user may stay on disk.
+        kit::SocialKit::shared().forgetAccounts();
     }, false);
 }
 

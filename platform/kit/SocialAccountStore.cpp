@@ -86,4 +86,12 @@ bool SocialAccountStore::save(const SocialAccount& account)
     return true;
 }
 
+bool SocialAccountStore::removeAll()
+{
+    std::error_code error;
+    fs::remove(filePath(), error);
+    if (error) foundation::Log::line("social kit: the stored accounts could not be removed: " + error.message());
+    return !error;
+}
+
 } // namespace kit

@@ -26,6 +26,8 @@ public:
     static std::map<std::string, SocialAccount> load();
     // Puts the account under its platform's name, keeping the others; false when it could not be written.
     static bool save(const SocialAccount& account);
+    // Forgets every account with its token: the file goes. False when it is there and cannot go.
+    static bool removeAll();
 };
 
 } // namespace kit

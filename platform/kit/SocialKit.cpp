@@ -84,6 +84,8 @@ SocialSignInEndpoints SocialKit::signInEndpoints(SocialPlatform platform) const
 
 std::map<std::string, SocialAccount> SocialKit::accounts() const { return SocialAccountStore::load(); }
 
+bool SocialKit::forgetAccounts() { return SocialAccountStore::removeAll(); }
+
 void SocialKit::setSignInSession(std::shared_ptr<SocialSignInSession> session)
 {
     auto previous = std::move(m_signInSession);

@@ -72,6 +72,9 @@ public:
     const std::string& applicationName() const { return m_applicationName; }
     // The signed-in accounts by platform name ("qq", "sina"), as the account store keeps them.
     std::map<std::string, SocialAccount> accounts() const;
+    // Forgets every signed-in account with its access token (sign-out); false when the stored
+    // accounts could not be removed.
+    bool forgetAccounts();
     // The running sign-in: a new one ends the one before as cancelled; a finished one lets go.
     void setSignInSession(std::shared_ptr<SocialSignInSession> session);
     void endSignInSession(const SocialSignInSession* session);

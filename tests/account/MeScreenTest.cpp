@@ -2,6 +2,8 @@
 
 #include "account/LKAboutUSController.h"
 #include "account/LKSettingController.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/kit/SocialAccountStore.h"
 #include "platform/kit/SocialConsentView.h"
 #include "platform/ui/Image.h"
 
@@ -175,6 +177,42 @@ TEST_F(MeScreenTest, SigningOutInTheGeneralSettingsShowsTheSignedOutLookOnTheWay
     finishTransition();
     EXPECT_TRUE(showsSignedOutLook());
     EXPECT_TRUE(showsText("点击登录"));
+}
+
+// Signing out forgets the whole sign-in: the social kit's stored accounts and their access tokens
+// go with the user defaults, so nothing of the signed-out user stays on disk.
+TEST_F(MeScreenTest, SigningOutForgetsTheSocialKitsAccountsAndTheirTokens)
+{
+    showMe();
+    signIn("login_qq", true);
+    signIn("login_sina", true);
+    auto file = kit::SocialAccountStore::filePath();
+    auto accounts = kit::SocialKit::shared().accounts();
+    ASSERT_EQ(accounts.size(), 2u);
+    for (const auto& [platform, account] : accounts)
+        ASSERT_NE(foundation::readFile(file).value_or("").find(account.accessToken), std::string::npos) << platform;
+
+    tapView(*me->generalSetting());
+    finishTransition();
+    settle();
+    ASSERT_TRUE(tapText("退出登录"));
+    ASSERT_TRUE(tapSheetAction("Cancel"));
+    EXPECT_EQ(kit::SocialKit::shared().accounts().size(), 2u) << "a cancelled sign-out keeps everything";
+    ASSERT_TRUE(tapText("退出登录"));
+    ASSERT_TRUE(tapSheetAction("退出登录"));
+    EXPECT_FALSE(userDefault(LKMeViewController::kUserNameKey));
+    EXPECT_FALSE(userDefault(LKMeViewController::kUserIconKey));
+    EXPECT_TRUE(kit::SocialKit::shared().accounts().empty());
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no token of a signed-out user stays on disk";
+    auto* settings = dynamic_cast<LKAboutUSController*>(top());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->signOutLabel()->isHidden()) << "the row stays until the screen shows again";
+
+    navigation->popViewController(true);
+    finishTransition();
+    signIn("login_qq", true);
+    EXPECT_EQ(me->userNameLabel()->text(), "QQ体验用户") << "a later sign-in stores its account afresh";
+    EXPECT_EQ(kit::SocialKit::shared().accounts().size(), 1u);
 }
 
 } // namespace

@@ -16,6 +16,8 @@ start_content_server "$server"
     --qqAppId=101000001 --qqAuthorizeURL="$base_url/oauth/qq/authorize" --qqTokenURL="$base_url/oauth/qq/token" \
     --qqUserInfoURL="$base_url/oauth/qq/userinfo" "$scripts/me-tab.uidriver"
 
-# The account file is private to the user and never holds the token in the log.
-accounts="$home/Library/SocialKit/accounts.json"
-[[ $(stat -c %a "$accounts") == 600 ]] || { echo "the account file is not private" >&2; exit 1; }
+# Signed out, no account file with the user's token stays on disk, and the kit's folder stays
+# private to the user.
+kit="$home/Library/SocialKit"
+[[ ! -e "$kit/accounts.json" ]] || { echo "the signed-out user's account file stayed" >&2; exit 1; }
+[[ $(stat -c %a "$kit") == 700 ]] || { echo "the account folder is not private" >&2; exit 1; }
