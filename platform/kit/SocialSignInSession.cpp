@@ -49,6 +49,24 @@ std::int64_t secondsSince1970()
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// The token's lifetime in seconds from the answer's "expires_in", bounded before any sum; nothing
+// when it is missing, not a whole number or not positive. The parser keeps whole numbers from 0
+// up as unsigned ones, so a lifetime beyond the signed range is bounded too.
+std::optional<std::int64_t> lifetimeOf(const nlohmann::json& answer)
+{
+    auto it = answer.find("expires_in");
+    if (it == answer.end() || !it->is_number_integer()) return std::nullopt;
+    std::uint64_t seconds = 0;
+    if (it->is_number_unsigned()) {
+        seconds = it->get<std::uint64_t>();
+    } else if (auto value = it->get<std::int64_t>(); value > 0) {
+        seconds = static_cast<std::uint64_t>(value);
+    }
+    if (seconds == 0) return std::nullopt;
+    return static_cast<std::int64_t>(
+        std::min(seconds, static_cast<std::uint64_t>(SocialSignInSession::kLongestTokenLifetime)));
+}
+
 } // namespace
 
 SocialSignInSession::SocialSignInSession(Configuration configuration, SocialSignIn::Completion completion)
@@ -156,9 +174,7 @@ void SocialSignInSession::exchanged(const net::HttpResult& result)
     auto token = textMember(result.json, "access_token");
     if (!token) return fail("the token answer has no access token");
     m_accessToken = *token;
-    auto lifetime = result.json.find("expires_in");
-    if (lifetime != result.json.end() && lifetime->is_number_integer() && lifetime->get<std::int64_t>() > 0)
-        m_expiresAt = secondsSince1970() + lifetime->get<std::int64_t>();
+    if (auto lifetime = lifetimeOf(result.json)) m_expiresAt = secondsSince1970() + *lifetime;
     m_client->get(m_configuration.endpoints.userInfoURL, {}, step(&SocialSignInSession::identified),
                   failure("user info"), {{"Authorization", "Bearer " + m_accessToken}});
 }

@@ -25,6 +25,9 @@ public:
     static constexpr std::uint64_t kMaxAnswerBytes = 64 * 1024;
     static constexpr std::size_t kVerifierBytes = 32; // 43 characters once encoded
     static constexpr std::size_t kStateBytes = 16;
+    // Providers' tokens last hours to months; a longer lifetime is taken as this (ten years), so
+    // that no answer can carry the expiry past what the clock can count.
+    static constexpr std::int64_t kLongestTokenLifetime = 10LL * 365 * 24 * 3600;
 
     struct Configuration {
         std::string platformName;

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -191,6 +192,50 @@ TEST_F(SocialSignInTest, EveryFailureEndsWithAnotherCodeAndLeavesTheStoredAccoun
         auto accounts = kit::SocialKit::shared().accounts();
         ASSERT_EQ(accounts.size(), 1u) << c.name;
         EXPECT_EQ(accounts.at("qq").accessToken, before.accessToken) << c.name;
+    }
+}
+
+// However long a lifetime the provider claims, the stored expiry is a time after now within the
+// longest lifetime the kit believes; a lifetime that is not a positive whole number gives none.
+TEST_F(SocialSignInTest, TheTokensLifetimeIsBoundedWhateverTheProviderAnswers)
+{
+    using Session = kit::SocialSignInSession;
+    struct Case {
+        const char* expiresIn;
+        std::optional<std::int64_t> lifetime; // nothing: no expiry is stored
+    } cases[] = {
+        {"7200", 7200},
+        {"9223372036854775807", Session::kLongestTokenLifetime},
+        {"18446744073709551615", Session::kLongestTokenLifetime},
+        {"315360001", Session::kLongestTokenLifetime},
+        {"0", std::nullopt},
+        {"-5", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
+        {"3600.5", std::nullopt},
+        {"\"3600\"", std::nullopt},
+        {"null", std::nullopt},
+    };
+    // The provider's own user info would refuse a token it did not make.
+    Fault answer, info;
+    info.status = 200;
+    info.replaceBody = R"({"nickname":"someone","avatar_url":"http://127.0.0.1/a.jpg"})";
+    server.setFault(OAuthRoutes::path("qq", "userinfo"), info);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expiresIn);
+        answer.replaceBody = std::string(R"({"access_token":"tok","expires_in":)") + c.expiresIn + "}";
+        server.setFault(OAuthRoutes::path("qq", "token"), answer);
+        auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+        auto response = signIn("qq");
+        ASSERT_TRUE(response);
+        ASSERT_EQ(response->responseCode, SocialSignIn::kResponseSuccess);
+        auto stored = kit::SocialKit::shared().accounts().at("qq").expiresAt;
+        if (!c.lifetime) {
+            EXPECT_EQ(stored, 0);
+            continue;
+        }
+        EXPECT_GE(stored, before + *c.lifetime);
+        EXPECT_LE(stored, before + *c.lifetime + 60);
     }
 }
 
