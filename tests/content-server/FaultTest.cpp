@@ -225,6 +225,13 @@ TEST_F(FaultTest, BodiesAClientMustNotChokeOnReplaceTheAnswer)
     std::string garbage = client().get(cover)->body;
     EXPECT_EQ(garbage.substr(0, 3), "\xFF\xD8\xFF");
     EXPECT_EQ(jpegSize(garbage), (std::pair{0, 0}));
+
+    m_server.setFault(cover, Fault{.picture = Fault::Picture::PhotoPng});
+    std::string photo = client().get(cover)->body;
+    EXPECT_EQ(photo.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(bigEndian(photo, 16), 2800u);
+    EXPECT_EQ(bigEndian(photo, 20), 2800u);
+    EXPECT_GT(photo.size(), 4u * 1024 * 1024) << "as large in bytes as a photo";
 }
 
 TEST_F(FaultTest, AStallNeverAnswersHoldsNoOtherPathAndEndsWithTheServer)

@@ -24,8 +24,9 @@ struct Fault {
     int nestedDepth = 0;            // > 0: the body is that many JSON arrays nested in each other
     std::size_t hugeJsonBytes = 0;  // > 0: the body is a valid JSON array of about that many bytes
     // The body replaced by a picture a client must not choke on: a 7000 x 7000 JPEG, a small PNG
-    // whose header claims 60000 x 60000 pixels, or bytes that start like a JPEG and are none.
-    enum class Picture { Normal, Huge, Bomb, Garbage } picture = Picture::Normal;
+    // whose header claims 60000 x 60000 pixels, bytes that start like a JPEG and are none, or a
+    // large PNG photo (2800 x 2800, several megabytes).
+    enum class Picture { Normal, Huge, Bomb, Garbage, PhotoPng } picture = Picture::Normal;
     // The body replaced by a hostile article page (HostileArticle): tables or divs nested
     // `articleCount` deep, that many small or huge pictures, or that many megabytes of text.
     enum class Article { Normal, NestedTables, NestedDivs, Pictures, HugePictures, Text } article = Article::Normal;

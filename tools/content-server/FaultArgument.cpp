@@ -87,6 +87,7 @@ const std::map<std::string, Setter>& setters()
         {"huge-image", flag([](Fault& f) { f.picture = Fault::Picture::Huge; })},
         {"bomb-image", flag([](Fault& f) { f.picture = Fault::Picture::Bomb; })},
         {"garbage-image", flag([](Fault& f) { f.picture = Fault::Picture::Garbage; })},
+        {"photo-png", flag([](Fault& f) { f.picture = Fault::Picture::PhotoPng; })},
         {"slow-body", numeric(1e9, [](Fault& f, double v) { f.bytesPerSecond = v; })},
         {"nested-tables", article(Fault::Article::NestedTables, kMaxNesting)},
         {"nested-divs", article(Fault::Article::NestedDivs, kMaxNesting)},

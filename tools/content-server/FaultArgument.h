@@ -12,7 +12,7 @@ namespace contentserver {
 // "/api/mh/getCartoonInfo.php=stall" or "/img/*=huge-image". A path ending in "*" stands for
 // every path it begins. Kinds: status:N, content-type:TYPE, delay:SECONDS, redirect:PATH, drop,
 // stall, control-characters, truncated, not-json, empty, blank, nested:DEPTH, huge-json:MEGABYTES,
-// huge-image, bomb-image, garbage-image, slow-body:BYTES_PER_SECOND, and for an article page
+// huge-image, bomb-image, garbage-image, photo-png, slow-body:BYTES_PER_SECOND, and for an article page
 // nested-tables:DEPTH, nested-divs:DEPTH, many-pictures:COUNT, huge-pictures:COUNT,
 // huge-text:MEGABYTES.
 class FaultArgument {

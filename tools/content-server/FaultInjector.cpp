@@ -50,6 +50,7 @@ const std::string* pictureOf(Fault::Picture picture)
     case Fault::Picture::Huge: return &FaultyPictures::huge();
     case Fault::Picture::Bomb: return &FaultyPictures::bomb();
     case Fault::Picture::Garbage: return &FaultyPictures::garbage();
+    case Fault::Picture::PhotoPng: return &FaultyPictures::photoPng();
     }
     return nullptr;
 }

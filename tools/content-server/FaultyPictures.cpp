@@ -73,6 +73,29 @@ std::string encodeBomb()
     return png;
 }
 
+std::string encodePhotoPng()
+{
+    const int side = FaultyPictures::kPhotoSide;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Smooth colour bands with grain on top: compressors gain little on it, as on a photo.
+    std::mt19937 random(20261215);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < side; ++x) {
+            std::uint32_t grain = random() & 0x0F0F0F;
+            row[x] = ((static_cast<std::uint32_t>(y * 200 / side) << 16) | (static_cast<std::uint32_t>(x * 200 / side) << 8) |
+                      0x60) + grain;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    std::string png;
+    cairo_surface_write_to_png_stream(surface, appendTo, &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
 std::string makeGarbage()
 {
     std::mt19937 random(20261214);
@@ -99,6 +122,12 @@ const std::string& FaultyPictures::small()
 const std::string& FaultyPictures::bomb()
 {
     static const std::string bytes = encodeBomb();
+    return bytes;
+}
+
+const std::string& FaultyPictures::photoPng()
+{
+    static const std::string bytes = encodePhotoPng();
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "platform/foundation/Environment.h"
+#include "platform/foundation/FreedMemory.h"
 #include "platform/kit/MpvPlayer.h"
 #include "platform/kit/PhotoLibrary.h"
 #include "platform/ui/Application.h"
@@ -10,6 +11,8 @@
 int main(int argc, char** argv)
 {
     foundation::Environment::install(std::make_shared<foundation::Environment>());
+    // As the app itself does, so that what the driver measures of memory is what the app takes.
+    foundation::FreedMemory::mapLargeBlocks();
     return uidriver::runDriverMain(argc, argv, [](uidriver::UiDriver& driver) -> std::shared_ptr<void> {
         // Work of the app's own that runs off the global queue: saving a picture on the photo
         // library's queue, and a video opening on the player's threads.
