@@ -117,12 +117,9 @@ int LKComicListController::numberOfRowsInSection(ui::TableView&, int)
 std::shared_ptr<ui::TableViewCell> LKComicListController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                 const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<LKComicListCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell) return std::make_shared<ui::TableViewCell>();
-    LKRows::styleRow(*cell);
     // A row the table still counts but the list no longer holds shows as an empty cell.
-    cell->setComicModel(LKRows::at(m_comicListArrM, indexPath.row));
-    return cell;
+    return LKRows::flatRow<LKComicListCell>(tableView, kCellIdentifier, indexPath, m_comicListArrM,
+                                            &LKComicListCell::setComicModel);
 }
 
 std::optional<double> LKComicListController::heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath&)

@@ -21,9 +21,6 @@ std::optional<LKVideoPlayerScreen::Video> LKComicVideoPlayController::videoAt(in
 std::shared_ptr<ui::TableViewCell> LKComicVideoPlayController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                      const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<LKVideoPlayerCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell) return std::make_shared<ui::TableViewCell>();
-    cell->setModel(LKRows::at(m_videoListArrM, indexPath.row));
-    LKRows::styleRow(*cell);
-    return cell;
+    return LKRows::flatRow<LKVideoPlayerCell>(tableView, kCellIdentifier, indexPath, m_videoListArrM,
+                                              &LKVideoPlayerCell::setModel);
 }

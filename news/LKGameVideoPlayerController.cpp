@@ -77,9 +77,6 @@ void LKGameVideoPlayerController::handleRelated(const nlohmann::json& responseOb
 std::shared_ptr<ui::TableViewCell> LKGameVideoPlayerController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                       const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<LKGameVideoCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell) return std::make_shared<ui::TableViewCell>();
-    cell->setVideoModel(LKRows::at(m_videoListArrM, indexPath.row));
-    LKRows::styleRow(*cell);
-    return cell;
+    return LKRows::flatRow<LKGameVideoCell>(tableView, kCellIdentifier, indexPath, m_videoListArrM,
+                                            &LKGameVideoCell::setVideoModel);
 }

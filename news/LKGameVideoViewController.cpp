@@ -86,12 +86,9 @@ int LKGameVideoViewController::numberOfRowsInSection(ui::TableView&, int)
 std::shared_ptr<ui::TableViewCell> LKGameVideoViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                     const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<LKGameVideoCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell) return std::make_shared<ui::TableViewCell>();
-    LKRows::styleRow(*cell);
     // A row the table still counts but the list no longer holds shows as an empty row.
-    cell->setVideoModel(LKRows::at(m_gameVideoList, indexPath.row));
-    return cell;
+    return LKRows::flatRow<LKGameVideoCell>(tableView, kCellIdentifier, indexPath, m_gameVideoList,
+                                            &LKGameVideoCell::setVideoModel);
 }
 
 void LKGameVideoViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)

@@ -149,12 +149,9 @@ int LKHeadLineViewController::numberOfRowsInSection(ui::TableView&, int)
 std::shared_ptr<ui::TableViewCell> LKHeadLineViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                    const ui::IndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<LKHeadLineCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
-    if (!cell) return std::make_shared<ui::TableViewCell>();
-    LKRows::styleRow(*cell);
     // A row the table still counts while a reload is on its way shows as an empty cell.
-    cell->setHeadLineModel(LKRows::at(m_headLineDataSourceArrM, indexPath.row));
-    return cell;
+    return LKRows::flatRow<LKHeadLineCell>(tableView, kCellIdentifier, indexPath, m_headLineDataSourceArrM,
+                                           &LKHeadLineCell::setHeadLineModel);
 }
 
 void LKHeadLineViewController::didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath)
