@@ -2,10 +2,14 @@
 
 #include "platform/render/LayerPainter.h"
 #include "platform/render/Placement.h"
+#include "platform/render/ShadowPainter.h"
 #include "platform/render/ViewContentPainter.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace render {
@@ -16,6 +20,7 @@ RegionPtr DamageTracker::collect(const ui::View& root, double scale, int width, 
     ++m_frame;
     m_inMotion = false;
     m_sampled.clear();
+    m_shifts.clear();
     m_moving = &moving;
     RegionPtr damage(cairo_region_create());
     m_damage = damage.get();
@@ -32,6 +37,7 @@ RegionPtr DamageTracker::collect(const ui::View& root, double scale, int width, 
     std::erase_if(m_records, [this](const auto& entry) {
         if (entry.second.frame == m_frame) return false;
         addDamage(entry.second.extent);
+        for (const Shift& shift : m_shifts) addDamage(DeviceRect::offset(entry.second.extent, shift.dx, shift.dy));
         return true;
     });
     cairo_region_intersect_rectangle(m_damage, &canvas);
@@ -55,8 +61,21 @@ DeviceRect::Rect DamageTracker::visit(const Placement& place, const Walk& walk)
         // Inside a view that casts the shadow of its content, a change moves that shadow too.
         extent = unite(extent, intersect(inflate(intersect(box, walk.groupClip), walk.shadowReach), walk.shadowClip));
     }
-    bool wholeSubtree = note(view, extent, place.alpha());
+    std::optional<Shift> shift = shiftOf(place, extent, walk);
+    bool wholeSubtree = note(place, extent, walk, shift.has_value());
     Walk inner = walk;
+    inner.shiftable = walk.shiftable && place.alpha() >= 1 && ViewContentPainter::subviewAlpha(view) >= 1 &&
+                      view.layer().borderWidth() <= 0 && view.layer().runningTransitions().empty() &&
+                      !ViewContentPainter::drawsOverSubviews(view) && place.contentShadowReach() == 0;
+    std::size_t shiftIndex = m_shifts.size();
+    if (shift) {
+        damageExposed(place, walk.clip, shift->kept);
+        m_shifts.push_back(*shift);
+        inner.kept = shift->kept;
+        inner.dx = shift->dx;
+        inner.dy = shift->dy;
+        inner.shiftable = false;
+    }
     if (view.clipsToBounds()) {
         Rect bounds = touched(place.matrix(), place.bounds());
         inner.clip = intersect(walk.clip, bounds);
@@ -78,8 +97,9 @@ DeviceRect::Rect DamageTracker::visit(const Placement& place, const Walk& walk)
         Placement subPlace = Placement::ofSubview(*sub, place.matrix());
         if (!subPlace.outside(reachable)) all = unite(all, visit(subPlace, inner));
     }
+    if (shift) m_shifts[shiftIndex].open = false;
     if (wholeSubtree) addDamage(all);
-    noteSubtree(place, all);
+    noteSubtree(place, all, walk);
     bool samples = noteSampling(place, extent, m_subtreeSamples);
     m_subtreeSamples = outerSamples || samples || m_subtreeSamples;
     return all;
@@ -106,33 +126,100 @@ bool DamageTracker::noteSampling(const Placement& place, const DeviceRect::Rect&
     return samples;
 }
 
-bool DamageTracker::note(const ui::View& view, const cairo_rectangle_int_t& extent, double alpha)
+bool DamageTracker::note(const Placement& place, const cairo_rectangle_int_t& extent, const Walk& walk, bool shifted)
 {
+    const ui::View& view = place.view();
+    double alpha = place.alpha();
     bool changing = view.hasRunningAnimations() || !view.layer().runningTransitions().empty() ||
                     m_moving->contains(&view);
     if (changing) m_inMotion = true;
     auto [it, added] = m_records.try_emplace(&view);
     Record& record = it->second;
     double subviewAlpha = ViewContentPainter::subviewAlpha(view);
-    bool redrawn = added || record.stamp != view.displayStamp();
-    if (redrawn || changing || record.changing || record.alpha != alpha || !DeviceRect::same(record.extent, extent)) {
-        addDamage(record.extent);
+    // A scroll asks for a redraw, but a scroll view that only moved its content looks the same.
+    bool restamped = record.stamp != view.displayStamp() && !shifted;
+    bool redrawn = added || restamped;
+    // Inside a scrolled view the old pixels moved; only where they were kept do they count.
+    DeviceRect::Rect was = DeviceRect::offset(record.extent, walk.dx, walk.dy);
+    bool moved = !DeviceRect::same(DeviceRect::intersect(was, walk.kept), DeviceRect::intersect(extent, walk.kept));
+    if (redrawn || changing || record.changing || record.alpha != alpha || moved) {
+        addDamage(was);
         addDamage(extent);
     }
+    if (ViewContentPainter::drawsContent(view) || LayerPainter::drawsAnything(view.layer(), view.presentationBackgroundColor())) {
+        damageOverShifts(record.extent, extent);
+    }
     // A view's redraw may change how its subviews show (a pressed button shades its picture).
-    bool wholeSubtree = !added && (record.stamp != view.displayStamp() || record.subviewAlpha != subviewAlpha ||
+    bool wholeSubtree = !added && (restamped || record.subviewAlpha != subviewAlpha ||
                                    record.order != view.orderStamp());
     record = {extent, record.all, record.shadowGroup, view.displayStamp(), view.orderStamp(), alpha, subviewAlpha,
-              changing, m_frame};
+              changing, m_frame, place.matrix(), view.presentationBackgroundColor()};
     return wholeSubtree;
 }
 
-void DamageTracker::noteSubtree(const Placement& place, const DeviceRect::Rect& all)
+void DamageTracker::damageExposed(const Placement& place, const DeviceRect::Rect& clip, const DeviceRect::Rect& kept)
+{
+    // What the scrolled view shows outside the moved pixels: the strip that came into view, and
+    // its edges where they fall inside pixels.
+    DeviceRect::Rect shown = DeviceRect::intersect(DeviceRect::touched(place.matrix(), place.bounds()), clip);
+    RegionPtr exposed(cairo_region_create_rectangle(&shown));
+    cairo_region_subtract_rectangle(exposed.get(), &kept);
+    cairo_region_union(m_damage, exposed.get());
+}
+
+void DamageTracker::damageOverShifts(const DeviceRect::Rect& was, const DeviceRect::Rect& extent)
+{
+    // A view painted over a scrolled one had its pixels moved along with the scrolled content.
+    for (const Shift& shift : m_shifts) {
+        if (shift.open) continue;
+        addDamage(DeviceRect::intersect(extent, shift.kept));
+        addDamage(DeviceRect::intersect(DeviceRect::offset(was, shift.dx, shift.dy), shift.kept));
+    }
+}
+
+std::optional<DamageTracker::Shift> DamageTracker::shiftOf(const Placement& place, const DeviceRect::Rect& extent,
+                                                           const Walk& walk) const
+{
+    const ui::View& view = place.view();
+    const ui::Layer& layer = view.layer();
+    auto* scrollView = dynamic_cast<const ui::ScrollView*>(&view);
+    if (!scrollView || ViewContentPainter::showsIndicators(*scrollView) || !walk.shiftable || !view.clipsToBounds() || place.alpha() < 1 || !DeviceRect::upright(place.matrix())) {
+        return std::nullopt;
+    }
+    // The view covers all of its place with one colour and draws nothing of its own over it.
+    ui::Color background = view.presentationBackgroundColor();
+    if (background.isPattern() || background.alpha() < 1 || layer.cornerRadius() > 0 || layer.borderWidth() > 0 ||
+        !layer.sublayers().empty() || ShadowPainter::casts(layer) || view.hasRunningAnimations() ||
+        !layer.runningTransitions().empty() || m_moving->contains(&view)) {
+        return std::nullopt;
+    }
+    auto found = m_records.find(&view);
+    if (found == m_records.end()) return std::nullopt;
+    const Record& record = found->second;
+    const cairo_matrix_t& now = place.matrix();
+    const cairo_matrix_t& then = record.matrix;
+    // What a scroll view draws itself besides its background are the indicators, which show
+    // only while it moves; a scroll view asks for a redraw whenever it scrolls.
+    if (record.changing || !(record.background == background) || record.alpha != place.alpha() ||
+        !DeviceRect::same(record.extent, extent) || now.xx != then.xx || now.yy != then.yy) {
+        return std::nullopt;
+    }
+    double dx = now.x0 - then.x0, dy = now.y0 - then.y0;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(dx) || !whole(dy) || (std::round(dx) == 0 && std::round(dy) == 0)) return std::nullopt;
+    Shift shift{DeviceRect::kNothing, static_cast<int>(std::round(dx)), static_cast<int>(std::round(dy))};
+    DeviceRect::Rect shown = DeviceRect::intersect(DeviceRect::covered(now, place.bounds()), walk.clip);
+    shift.kept = DeviceRect::intersect(shown, DeviceRect::offset(shown, shift.dx, shift.dy));
+    if (DeviceRect::isEmpty(shift.kept)) return std::nullopt;
+    return shift;
+}
+
+void DamageTracker::noteSubtree(const Placement& place, const DeviceRect::Rect& all, const Walk& walk)
 {
     Record& record = m_records[&place.view()];
     DeviceRect::Rect group = place.contentShadowGroup();
-    if (!DeviceRect::same(record.shadowGroup, group)) {
-        addDamage(record.all);
+    if (!DeviceRect::same(DeviceRect::offset(record.shadowGroup, walk.dx, walk.dy), group)) {
+        addDamage(DeviceRect::offset(record.all, walk.dx, walk.dy));
         addDamage(all);
     }
     record.all = all;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/render/DeviceRect.h"
+#include "platform/ui/Color.h"
 
 #include <cairo.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,8 +31,22 @@ using RegionPtr = std::unique_ptr<cairo_region_t, RegionDeleter>;
 // redraw, came or went, or is in motion damages where it was and where it is now, and the
 // shadow that an ancestor casts of it; a redraw, or a new place among its siblings, takes
 // its subviews along. The damage is a few rectangles: past a handful, their bounds.
+//
+// A scrolled view that shows only itself and its subviews where it lies (opaque, unblended,
+// clipping) moved its pixels by whole device pixels: the tracker says so as a shift, and the
+// frame moves those pixels instead of painting them again. Its subviews then compare where they
+// are with where their old pixels moved to, and the strip that came into view is damaged.
 class DamageTracker {
 public:
+    // The pixels of `kept` take the ones `dx`, `dy` away from them in the last frame.
+    struct Shift {
+        DeviceRect::Rect kept = DeviceRect::kNothing;
+        int dx = 0;
+        int dy = 0;
+        // Whether the walk is still inside the scrolled view.
+        bool open = true;
+    };
+
     // The damage of `root` painted at `scale` on a canvas of `width` x `height` pixels.
     // `moving` are views whose look changes with time alone (they painted a motion last frame).
     RegionPtr collect(const ui::View& root, double scale, int width, int height,
@@ -43,6 +59,8 @@ public:
     // Where the last collect found views drawing pictures that cairo samples between pixels
     // (shadows, scaled or shifted pictures): those come out the same only when repainted whole.
     const std::vector<DeviceRect::Rect>& sampledAreas() const { return m_sampled; }
+    // The pixels the last collect found moved by scrolls, in the order they are painted.
+    const std::vector<Shift>& shifts() const { return m_shifts; }
 
     static constexpr int kMaxRectangles = 8;
 
@@ -59,6 +77,8 @@ private:
         double subviewAlpha = 1;
         bool changing = false;
         std::uint64_t frame = 0;
+        cairo_matrix_t matrix{};
+        ui::Color background;
     };
     struct Walk {
         // Where what is drawn here can show.
@@ -68,22 +88,37 @@ private:
         int shadowReach = 0;
         DeviceRect::Rect shadowClip = DeviceRect::kNothing;
         DeviceRect::Rect groupClip = DeviceRect::kUnbounded;
+        // Inside a scrolled view: the pixels moved from the last frame and by how much.
+        DeviceRect::Rect kept = DeviceRect::kUnbounded;
+        int dx = 0;
+        int dy = 0;
+        // Whether what is drawn here reaches the frame unblended and uncovered by what the views
+        // above it draw after their subviews, so that its pixels may be moved.
+        bool shiftable = true;
     };
 
     // Returns the pixels the view and its subviews draw on.
     DeviceRect::Rect visit(const Placement& place, const Walk& walk);
     // Returns whether the view's subtree may show differently as a whole (the view was
     // redrawn, dims its subviews otherwise, or moved over or under other views).
-    bool note(const ui::View& view, const cairo_rectangle_int_t& extent, double alpha);
+    // `shifted`: the view is a scroll view that only moved its content (its own look is the same).
+    bool note(const Placement& place, const cairo_rectangle_int_t& extent, const Walk& walk, bool shifted);
+    // The shift of a scroll view whose content moved by whole pixels, its own look unchanged.
+    std::optional<Shift> shiftOf(const Placement& place, const DeviceRect::Rect& extent, const Walk& walk) const;
+    // Damages what a scrolled view shows outside the pixels it keeps.
+    void damageExposed(const Placement& place, const DeviceRect::Rect& clip, const DeviceRect::Rect& kept);
+    // Damages what a view painted over moved pixels showed there, and shows now.
+    void damageOverShifts(const DeviceRect::Rect& was, const DeviceRect::Rect& extent);
     // Notes what the view and its subviews drew; damages all of it, then and now, when its
     // content's shadow is worked out from another area.
-    void noteSubtree(const Placement& place, const DeviceRect::Rect& all);
+    void noteSubtree(const Placement& place, const DeviceRect::Rect& all, const Walk& walk);
     void addDamage(const cairo_rectangle_int_t& rect);
     // Notes where the view draws pictures that cairo samples; returns whether it draws any.
     bool noteSampling(const Placement& place, const DeviceRect::Rect& extent, bool subtreeSamples);
 
     std::unordered_map<const ui::View*, Record> m_records;
     std::vector<DeviceRect::Rect> m_sampled;
+    std::vector<Shift> m_shifts;
     DeviceRect::Rect m_canvas = DeviceRect::kNothing;
     // Whether some view in the subtree being walked samples pictures.
     bool m_subtreeSamples = false;

@@ -70,39 +70,57 @@ cairo_surface_t* FrameRenderer::render(const ui::View& root, double scale)
     int height = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
     if (!hasSize(m_front.get(), width, height)) invalidate();
     RegionPtr damage = m_tracker.collect(root, scale, width, height, m_painter.movingViews());
+    std::vector<DamageTracker::Shift> shifts;
     if (m_fullFrame) {
         cairo_rectangle_int_t all{0, 0, width, height};
         damage.reset(cairo_region_create_rectangle(&all));
+    } else {
+        shifts = m_tracker.shifts();
     }
     m_fullFrame = false;
     cairo_region_get_extents(damage.get(), &m_lastDamage);
-    if (cairo_region_is_empty(damage.get())) {
+    if (cairo_region_is_empty(damage.get()) && shifts.empty()) {
         m_stats = {};
         m_stats.inMotion = m_tracker.inMotion();
         return m_front.get();
     }
-    prepareBack(width, height);
+    prepareBack(width, height, shifts);
     RegionPtr rows = rowsToRepaint(damage.get(), m_tracker.sampledAreas(), width, height);
     paint(root, scale, rows.get());
     m_stats = m_painter.stats();
     m_stats.inMotion = m_stats.inMotion || m_tracker.inMotion();
     std::swap(m_front, m_back);
+    // The other frame differs wherever pixels were painted or moved.
+    for (const auto& shift : shifts) cairo_region_union_rectangle(rows.get(), &shift.kept);
     m_frontDamage = std::move(rows);
     return m_front.get();
 }
 
-void FrameRenderer::prepareBack(int width, int height)
+void FrameRenderer::prepareBack(int width, int height, const std::vector<DamageTracker::Shift>& shifts)
 {
     bool fresh = !hasSize(m_back.get(), width, height);
     if (fresh) m_back.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (!hasSize(m_front.get(), width, height)) return;
     // The back frame is one frame behind: it takes what the front one painted (all of it if
-    // the back is new).
+    // the back is new), except where scrolled pixels are moved into it straight from the front.
+    cairo_rectangle_int_t all{0, 0, width, height};
+    RegionPtr behind(!fresh && m_frontDamage ? cairo_region_copy(m_frontDamage.get()) : cairo_region_create_rectangle(&all));
+    for (const auto& shift : shifts) cairo_region_subtract_rectangle(behind.get(), &shift.kept);
     ContextPtr cr(cairo_create(m_back.get()));
-    if (!fresh && m_frontDamage) clipTo(cr.get(), m_frontDamage.get());
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr.get(), m_front.get(), 0, 0);
-    cairo_paint(cr.get());
+    {
+        SavedState saved(cr.get());
+        clipTo(cr.get(), behind.get());
+        cairo_set_source_surface(cr.get(), m_front.get(), 0, 0);
+        cairo_paint(cr.get());
+    }
+    for (const auto& shift : shifts) {
+        SavedState saved(cr.get());
+        cairo_rectangle(cr.get(), shift.kept.x, shift.kept.y, shift.kept.width, shift.kept.height);
+        cairo_clip(cr.get());
+        cairo_set_source_surface(cr.get(), m_front.get(), shift.dx, shift.dy);
+        cairo_paint(cr.get());
+    }
 }
 
 void FrameRenderer::paint(const ui::View& root, double scale, const cairo_region_t* damage)

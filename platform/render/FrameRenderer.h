@@ -4,6 +4,8 @@
 #include "platform/render/DamageTracker.h"
 #include "platform/render/Painter.h"
 
+#include <vector>
+
 namespace ui {
 class View;
 }
@@ -11,9 +13,10 @@ class View;
 namespace render {
 
 // Renders successive frames of one view tree into buffers of its own. Only what changed
-// since the last frame is painted (the damage the tracker finds); the first frame and a
-// frame of another size are painted whole. The frame before the current one is kept, so a
-// transition that starts can show what was on screen.
+// since the last frame is painted (the damage the tracker finds), and pixels a scroll moved
+// are moved rather than painted again; the first frame and a frame of another size are
+// painted whole. The frame before the current one is kept, so a transition that starts can
+// show what was on screen.
 class FrameRenderer {
 public:
     // Paints `root` at `scale` pixels per point and returns the new frame (valid until the
@@ -29,7 +32,7 @@ public:
     cairo_rectangle_int_t lastDamage() const { return m_lastDamage; }
 
 private:
-    void prepareBack(int width, int height);
+    void prepareBack(int width, int height, const std::vector<DamageTracker::Shift>& shifts);
     void paint(const ui::View& root, double scale, const cairo_region_t* damage);
 
     Painter m_painter;

@@ -87,6 +87,11 @@ void LayerPainter::fillGradient(cairo_t* cr, const ui::GradientLayer& layer, con
     cairo_fill(cr);
 }
 
+bool LayerPainter::drawsAnything(const ui::Layer& layer, const ui::Color& background)
+{
+    return !background.isClear() || !layer.sublayers().empty() || ShadowPainter::casts(layer) || layer.borderWidth() > 0;
+}
+
 bool LayerPainter::samplesPictures(const ui::Layer& layer, const ui::Color& background, const cairo_matrix_t& m,
                                    const ui::Rect& bounds)
 {

@@ -28,6 +28,9 @@ public:
     // Paints a free-standing sublayer and everything under it, in its superlayer's space.
     static void paintSublayer(cairo_t* cr, const ui::Layer& layer, ShadowPainter& shadows, double scale);
 
+    // Whether a view's layer with `background` draws anything: a background, sublayers, a shadow
+    // or a border.
+    static bool drawsAnything(const ui::Layer& layer, const ui::Color& background);
     // Whether painting a view's layer with `background` over `bounds` (user space of `m`), its
     // sublayers included, samples a picture between pixels: a shadow's blurred mask, or a tiled
     // pattern not laid pixel for pixel. Such a drawing is repainted whole (see ImagePainter).

@@ -74,6 +74,26 @@ bool ViewContentPainter::paintOverlay(cairo_t* cr, const ui::View& view, const u
     return false;
 }
 
+bool ViewContentPainter::showsIndicators(const ui::ScrollView& scrollView)
+{
+    // Like a phone, the bars show only while the content moves.
+    return scrollView.isTracking() || scrollView.isDecelerating() || scrollView.isScrollAnimating();
+}
+
+bool ViewContentPainter::drawsContent(const ui::View& view)
+{
+    if (auto* imageView = dynamic_cast<const ui::ImageView*>(&view)) return imageView->currentImage() != nullptr;
+    return dynamic_cast<const ui::Label*>(&view) || dynamic_cast<const ui::PageControl*>(&view) ||
+           dynamic_cast<const ui::SegmentedControl*>(&view) || dynamic_cast<const ui::ScrollView*>(&view) ||
+           drawsOverSubviews(view);
+}
+
+bool ViewContentPainter::drawsOverSubviews(const ui::View& view)
+{
+    return dynamic_cast<const ui::TableViewCell*>(&view) || dynamic_cast<const ui::SearchBar*>(&view) ||
+           dynamic_cast<const ui::Button*>(&view);
+}
+
 void ViewContentPainter::paintSheetSeparator(cairo_t* cr, const ui::Button& button, const ui::Rect& bounds,
                                              double scale)
 {
@@ -110,8 +130,7 @@ void ViewContentPainter::paintSeparator(cairo_t* cr, const ui::TableViewCell& ce
 
 bool ViewContentPainter::paintScrollIndicators(cairo_t* cr, const ui::ScrollView& scrollView, const ui::Rect& bounds)
 {
-    // Like a phone, the bars show only while the content moves.
-    if (!scrollView.isTracking() && !scrollView.isDecelerating() && !scrollView.isScrollAnimating()) return false;
+    if (!showsIndicators(scrollView)) return false;
     bool shown = false;
     ui::Size content = scrollView.contentSize();
     ui::EdgeInsets inset = scrollView.contentInset();

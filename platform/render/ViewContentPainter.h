@@ -27,6 +27,13 @@ public:
     // indicators of a scroll view while it moves. True when what it drew goes away by itself
     // (the indicators), so that another frame follows.
     static bool paintOverlay(cairo_t* cr, const ui::View& view, const ui::Rect& bounds, double scale);
+    // Whether a scroll view shows its indicators: only while its content moves.
+    static bool showsIndicators(const ui::ScrollView& scrollView);
+    // Whether paint() or paintOverlay() may draw anything for the view.
+    static bool drawsContent(const ui::View& view);
+    // Whether paintOverlay() may draw over the view's subviews while the view stands still (the
+    // scroll indicators show only while it moves).
+    static bool drawsOverSubviews(const ui::View& view);
     // The opacity a view's subviews get on top of their own: the title and image of a system
     // button fade while it is pressed.
     static double subviewAlpha(const ui::View& view);

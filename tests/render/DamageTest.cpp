@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <string>
 
 using namespace rendertest;
@@ -98,6 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"Alpha", [](Scene& s) { s.box->setAlpha(0.4); }},
         ChangeCase{"Transform", [](Scene& s) { s.box->setTransform(ui::AffineTransform::scale(0.5, 0.7)); }},
         ChangeCase{"Scroll", [](Scene& s) { s.list->setContentOffset({0, 37}); }},
+        ChangeCase{"ScrollByHalfAPixel", [](Scene& s) { s.list->setContentOffset({0, 37.25}); }},
+        ChangeCase{"ScrollAndRecolourARow", [](Scene& s) {
+            s.list->setContentOffset({0, 23});
+            s.list->subviews()[1]->setBackgroundColor(ui::Color::black());
+        }},
+        ChangeCase{"ScrollUnderAView", [](Scene& s) {
+            s.list->setContentOffset({0, 30});
+            s.box->setFrame({20, 110, 40, 40});
+        }},
         ChangeCase{"Remove", [](Scene& s) { s.box->removeFromSuperview(); }},
         ChangeCase{"Add", [](Scene& s) {
             auto dot = ui::View::make(ui::Rect{30, 150, 10, 10});
@@ -144,3 +154,50 @@ TEST_F(RenderTest, AMovingViewDamagesOnlyItsWay)
     render::FrameRenderer whole;
     EXPECT_EQ(difference(*middle, *frameOf(whole, *scene.root)), "");
 }
+
+namespace {
+
+struct ScrollCase {
+    const char* name;
+    ui::Point from;
+    ui::Point to;
+    // The device pixels that came into view.
+    cairo_rectangle_int_t strip;
+    friend void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ScrollDamageTest : public RenderTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+} // namespace
+
+// A list scrolled by whole pixels keeps the pixels it showed, moved, and paints only the strip
+// that came into view; the frame matches one painted whole, and so does the frame after it.
+TEST_P(ScrollDamageTest, PaintsOnlyTheStripThatCameIntoView)
+{
+    const ScrollCase& scroll = GetParam();
+    Scene scene;
+    render::FrameRenderer renderer;
+    scene.list->setContentOffset(scroll.from);
+    frameOf(renderer, *scene.root);
+    frameOf(renderer, *scene.root);
+    scene.list->setContentOffset(scroll.to);
+    auto scrolled = frameOf(renderer, *scene.root);
+    cairo_rectangle_int_t painted = renderer.lastDamage();
+    EXPECT_EQ(std::tie(painted.x, painted.y, painted.width, painted.height),
+              std::tie(scroll.strip.x, scroll.strip.y, scroll.strip.width, scroll.strip.height));
+    render::FrameRenderer whole;
+    EXPECT_EQ(difference(*scrolled, *frameOf(whole, *scene.root)), "");
+
+    // The frame behind catches up on the moved pixels before the next one is painted into it.
+    scene.box->setFrame({20, 60, 40, 40});
+    auto next = frameOf(renderer, *scene.root);
+    render::FrameRenderer again;
+    EXPECT_EQ(difference(*next, *frameOf(again, *scene.root)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scrolls, ScrollDamageTest,
+    ::testing::Values(ScrollCase{"Down", {0, 0}, {0, 10}, {0, 420, 400, 20}},
+                      ScrollCase{"Up", {0, 40}, {0, 25}, {0, 240, 400, 30}},
+                      ScrollCase{"Sideways", {0, 0}, {8, 0}, {384, 240, 16, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });

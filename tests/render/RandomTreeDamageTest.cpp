@@ -8,6 +8,7 @@
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
@@ -107,11 +108,16 @@ private:
             ui::ContentMode modes[] = {ui::ContentMode::Center, ui::ContentMode::ScaleToFill, ui::ContentMode::ScaleAspectFit};
             picture->setContentMode(modes[below(std::size(modes))]);
             view = picture;
+            view->setClipsToBounds(chance(30));
+        } else if (chance(20)) {
+            // Scroll views clip, and mostly cover their place with one colour.
+            view = std::make_shared<ui::ScrollView>(randomFrame());
+            view->setBackgroundColor(chance(70) ? randomColor().withAlpha(1) : randomColor());
         } else {
             view = ui::View::make(randomFrame());
             view->setBackgroundColor(randomColor());
+            view->setClipsToBounds(chance(30));
         }
-        view->setClipsToBounds(chance(30));
         if (chance(20)) toggleShadow(*view);
         parentOf(*view).addSubview(view);
         m_views.push_back(view);
@@ -162,6 +168,24 @@ private:
         auto shared = m_views[indexOf(view)];
         parentOf(view).addSubview(shared);
     }
+    // Moves what the view shows of its subviews, as a scroll view does: by whole pixels or by
+    // half of one.
+    void scroll(ui::View& chosen)
+    {
+        // Mostly a scroll view of the tree, the way screens scroll.
+        ui::View& view = chance(80) ? someScrollView(chosen) : chosen;
+        ui::Rect bounds = view.bounds();
+        view.setBounds({bounds.x() + quarters(-30, 30), bounds.y() + quarters(-30, 30), bounds.width(), bounds.height()});
+    }
+    ui::View& someScrollView(ui::View& otherwise)
+    {
+        std::size_t start = below(m_views.size());
+        for (std::size_t i = 0; i < m_views.size(); ++i) {
+            auto& view = *m_views[(start + i) % m_views.size()];
+            if (dynamic_cast<ui::ScrollView*>(&view)) return view;
+        }
+        return otherwise;
+    }
     void recolour(ui::View& view) { view.setBackgroundColor(randomColor()); }
     void round(ui::View& view) { view.layer().setCornerRadius(view.layer().cornerRadius() > 0 ? 0 : quarters(1, 12)); }
     void bringForward(ui::View& view)
@@ -178,7 +202,7 @@ const Scrambler::Change Scrambler::kChanges[] = {
     {"move", &Scrambler::move},         {"hide", &Scrambler::hide},       {"fade", &Scrambler::fade},
     {"turn", &Scrambler::turn},         {"flatten", &Scrambler::flatten}, {"clip", &Scrambler::clip},
     {"shadow", &Scrambler::toggleShadow}, {"reparent", &Scrambler::reparent}, {"recolour", &Scrambler::recolour},
-    {"round", &Scrambler::round},       {"front", &Scrambler::bringForward},
+    {"round", &Scrambler::round},       {"front", &Scrambler::bringForward}, {"scroll", &Scrambler::scroll},
 };
 
 std::string Scrambler::change()
