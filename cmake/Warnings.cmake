@@ -1,6 +1,6 @@
 # Project-wide compile flags: warnings everywhere, -Werror in CI, optional sanitizers.
 add_library(lumeko_flags INTERFACE)
-target_compile_options(lumeko_flags INTERFACE -Wall -Wextra)
+target_compile_options(lumeko_flags INTERFACE -Wall -Wextra -Wshadow -Wsuggest-override)
 if(LUMEKO_WERROR)
   target_compile_options(lumeko_flags INTERFACE -Werror)
 endif()

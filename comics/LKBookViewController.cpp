@@ -90,8 +90,8 @@ std::shared_ptr<ui::SegmentedControl> LKBookViewController::makeSegment()
     std::weak_ptr<LKBookViewController> weak = sharedAs<LKBookViewController>();
     control->addTarget(weak, [weak](ui::Control& sender) {
         auto self = weak.lock();
-        auto* control = dynamic_cast<ui::SegmentedControl*>(&sender);
-        if (self && control) self->segmentAction(*control);
+        auto* segments = dynamic_cast<ui::SegmentedControl*>(&sender);
+        if (self && segments) self->segmentAction(*segments);
     }, ui::ControlEventValueChanged);
     control->setSelectedSegmentIndex(kFavouriteSegment);
     return control;

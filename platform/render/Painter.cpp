@@ -280,11 +280,10 @@ void Painter::paintWithTransition(const ui::View& view, const ui::Rect& bounds, 
     SurfacePtr after(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     {
         ContextPtr offscreen(cairo_create(after.get()));
-        cairo_matrix_t matrix;
-        cairo_get_matrix(m_cr, &matrix);
-        matrix.x0 -= left;
-        matrix.y0 -= top;
-        cairo_set_matrix(offscreen.get(), &matrix);
+        cairo_matrix_t shifted = matrix;
+        shifted.x0 -= left;
+        shifted.y0 -= top;
+        cairo_set_matrix(offscreen.get(), &shifted);
         cairo_t* outer = std::exchange(m_cr, offscreen.get());
         paintComposited(view, bounds, 1.0);
         m_cr = outer;

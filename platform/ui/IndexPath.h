@@ -10,7 +10,7 @@ struct IndexPath {
     int row = 0;
 
     constexpr IndexPath() = default;
-    constexpr IndexPath(int section, int row) : section(section), row(row) {}
+    constexpr IndexPath(int sectionIndex, int rowIndex) : section(sectionIndex), row(rowIndex) {}
     static constexpr IndexPath forRow(int row, int section) { return {section, row}; }
     static constexpr IndexPath forItem(int item, int section) { return {section, item}; }
 

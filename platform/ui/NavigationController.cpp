@@ -157,7 +157,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     if (it == m_stack.end()) return {};
     std::weak_ptr<ViewController> weakTarget = *it;
     auto later = [this, weakTarget, animated] {
-        if (auto target = weakTarget.lock()) popToViewController(target.get(), animated);
+        if (auto alive = weakTarget.lock()) popToViewController(alive.get(), animated);
     };
     if (deferWhileTransitioning(later)) return {};
     if (it + 1 == m_stack.end()) return {};

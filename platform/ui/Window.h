@@ -63,8 +63,8 @@ public:
 
     // ---- Keyboard. It is up while the first responder takes text.
     bool isKeyboardVisible() const;
-    void insertText(const std::string& text);
-    void deleteBackward();
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
     void pressReturnKey();
 
     Responder* nextResponder() const override;

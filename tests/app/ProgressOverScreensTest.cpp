@@ -50,7 +50,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Launches, ProgressOverScreensTest, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "First" : "Later"; });
+                         [](const testing::TestParamInfo<bool>& testInfo) { return testInfo.param ? "First" : "Later"; });
 
 } // namespace
 

@@ -56,13 +56,13 @@ int runAndKill(const fs::path& home, long first, int lifeMs, bool afterFirstRoun
     for (std::string line; std::getline(lines, line);) {
         if (lines.eof()) break; // a line without its end was never a whole acknowledgement
         std::istringstream fields(line);
-        std::string kind, first, second;
-        fields >> kind >> first >> second;
+        std::string kind, key, value;
+        fields >> kind >> key >> value;
         ++acknowledged.count;
-        if (kind == "h") acknowledged.history.insert("h" + first);
-        if (kind == "f") acknowledged.favourites.insert("f" + first);
-        if (kind == "d") acknowledged.defaults[first] = std::stol(second);
-        acknowledged.lastIndex = std::max(acknowledged.lastIndex, std::stol(kind == "d" ? second : first));
+        if (kind == "h") acknowledged.history.insert("h" + key);
+        if (kind == "f") acknowledged.favourites.insert("f" + key);
+        if (kind == "d") acknowledged.defaults[key] = std::stol(value);
+        acknowledged.lastIndex = std::max(acknowledged.lastIndex, std::stol(kind == "d" ? value : key));
     }
     return status;
 }

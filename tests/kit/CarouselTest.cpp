@@ -15,7 +15,7 @@ namespace {
 // A banner-like owner: image views over the carousel's bounds, tagged with their item.
 class Banner : public kit::CarouselDataSource, public kit::CarouselDelegate {
 public:
-    explicit Banner(int count) : count(count) {}
+    explicit Banner(int items) : count(items) {}
 
     int numberOfItemsInCarousel(Carousel&) override { return count; }
     std::shared_ptr<ui::View> carouselViewForItem(Carousel& carousel, int index, std::shared_ptr<ui::View> reusing) override

@@ -208,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(Control::Pause, Control::PlayAfterEnd, Control::Slider, Control::FullScreen,
                                          Control::LandscapeBack),
                        ::testing::Values(Gesture::Tap, Gesture::SlowTap, Gesture::Drag)),
-    [](const ::testing::TestParamInfo<VideoPlayerControlsTest::ParamType>& info) {
-        return std::string(nameOf(std::get<0>(info.param))) + nameOf(std::get<1>(info.param)) +
-               nameOf(std::get<2>(info.param));
+    [](const ::testing::TestParamInfo<VideoPlayerControlsTest::ParamType>& testInfo) {
+        return std::string(nameOf(std::get<0>(testInfo.param))) + nameOf(std::get<1>(testInfo.param)) +
+               nameOf(std::get<2>(testInfo.param));
     });
 
 namespace {

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TintCase{"systemOriginal", ui::ButtonType::System, ui::Image::RenderingMode::AlwaysOriginal, false},
                       TintCase{"customAutomatic", ui::ButtonType::Custom, ui::Image::RenderingMode::Automatic, false},
                       TintCase{"customTemplate", ui::ButtonType::Custom, ui::Image::RenderingMode::AlwaysTemplate, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ControlsTest, WindowSnapshotIsTheWholeWindowAtScaleOne)
 {

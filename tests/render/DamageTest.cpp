@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"LabelText", [](Scene& s) { s.label->setText("Mended"); }},
         ChangeCase{"ShadowedContent", [](Scene& s) { s.badge->setFrame({30, 25, 20, 20}); }},
         ChangeCase{"MoveIntoTheList", [](Scene& s) { s.box->setFrame({100, 110, 40, 40}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(RenderTest, AnUnchangedTreePaintsNothing)
 {
@@ -200,4 +200,4 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScrollCase{"Down", {0, 0}, {0, 10}, {0, 420, 400, 20}},
                       ScrollCase{"Up", {0, 40}, {0, 25}, {0, 240, 400, 30}},
                       ScrollCase{"Sideways", {0, 0}, {8, 0}, {384, 240, 16, 200}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, LabelAlignmentTest,
                          ::testing::Values(AlignmentCase{ui::TextAlignment::Left, "left"},
                                            AlignmentCase{ui::TextAlignment::Center, "center"},
                                            AlignmentCase{ui::TextAlignment::Right, "right"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PainterTest, LabelSizedToItsTextShowsAllOfItAndALongTextEndsInsideWithAnEllipsis)
 {
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         p.setClipsToBounds(true);
                                         c.setFrame({100, 0, 80, 80});
                                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PainterTest, AlphaAppliesToTheViewAsOneGroup)
 {
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ContentModeTest,
                                            ContentModeCase{ui::ContentMode::ScaleAspectFill, "aspectFill", {30, 30, 40, 40}},
                                            ContentModeCase{ui::ContentMode::Center, "center", {40, 45, 20, 10}},
                                            ContentModeCase{ui::ContentMode::Top, "top", {40, 30, 20, 10}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PainterTest, OnlyTheVisibleRowsOfALongListArePainted)
 {

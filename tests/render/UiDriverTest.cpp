@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"wait-idle", "2"}, {"expect", "a # b"}}, {3, 4}},
         ParseCase{"escapesInsideQuotes", "type \"say \\\"hi\\\" \\\\ bye\"\r\n", {{"type", "say \"hi\" \\ bye"}}, {1}},
         ParseCase{"emptyQuotedText", "type \"\"\n", {{"type", ""}}, {1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ScriptParseErrorTest, UnterminatedQuoteNamesItsLine)
 {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStepCase{"plainAreaIsNoPicture", "wait-idle\nexpect-picture 0 0 375 20\n", 1, "steps.txt:2: the area shows no picture"},
         FailingStepCase{"monkeyWithoutEvents", "monkey\n", 1, "steps.txt:1: needs EVENTS"},
         FailingStepCase{"monkeyWithABadSeed", "monkey 10 -1\n", 1, "steps.txt:1: SEED must be"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(UiDriverProgramTest, WaitIdleWaitsForTheAppsOwnWorkAndGivesUpAtItsBound)
 {
