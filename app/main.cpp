@@ -16,8 +16,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Settings.h"
+#include "platform/kit/AudioOutput.h"
 #include "platform/kit/MpvLibrary.h"
-#include "platform/kit/MpvPlayer.h"
 #include "platform/render/DisplayConnection.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/WindowHost.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     AppDelegate::prepareFirstScreen();
     render::DisplayConnection display;
     // Videos are heard only in the window; tests and headless runs stay silent.
-    kit::MpvPlayer::setAudioOutputEnabled(true);
+    kit::AudioOutput::shared().setEnabled(true);
     auto delegate = std::make_shared<AppDelegate>();
     ui::Application::shared().launch(delegate);
     render::HeadlessHost::installSnapshotProvider();

@@ -1,6 +1,7 @@
 #include "platform/kit/MpvPlayer.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/kit/AudioOutput.h"
 #include "platform/ui/Image.h"
 
 #include <mpv/client.h>
@@ -13,8 +14,6 @@
 namespace kit {
 
 namespace {
-
-std::atomic<bool> g_audioOutputEnabled{false};
 
 // Options set before the core starts: no configuration files, scripts, terminal or on-screen
 // controls (the view draws its own), software decoding, and the guards against hostile streams.
@@ -47,9 +46,6 @@ struct MpvPlayer::Bridge {
     std::atomic<bool> framePosted{false};
 };
 
-void MpvPlayer::setAudioOutputEnabled(bool enabled) { g_audioOutputEnabled = enabled; }
-bool MpvPlayer::audioOutputEnabled() { return g_audioOutputEnabled; }
-
 std::shared_ptr<MpvPlayer> MpvPlayer::make()
 {
     std::shared_ptr<MpvPlayer> player(new MpvPlayer());
@@ -67,7 +63,7 @@ bool MpvPlayer::setUp()
         return false;
     for (const auto& option : kOptions)
         mpv_set_option_string(m_mpv, option[0], option[1]);
-    if (!g_audioOutputEnabled)
+    if (!AudioOutput::shared().playsSound())
         mpv_set_option_string(m_mpv, "ao", "null");
     mpv_set_option_string(m_mpv, "network-timeout", std::to_string(kNetworkTimeout).c_str());
     std::string maxPixels = "max_pixels=" + std::to_string(kMaxFramePixels);

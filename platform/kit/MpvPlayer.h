@@ -42,11 +42,6 @@ public:
         bool isPlaying() const { return !paused && !failed && !ended; }
     };
 
-    // Sound goes to the machine's audio output only where the program's entry allows it;
-    // tests and headless runs stay silent.
-    static void setAudioOutputEnabled(bool enabled);
-    static bool audioOutputEnabled();
-
     // Null when libmpv cannot be set up.
     static std::shared_ptr<MpvPlayer> make();
     // Players that were asked for a file and have not yet both a first frame and the file's

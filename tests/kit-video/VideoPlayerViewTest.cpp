@@ -1,13 +1,18 @@
 #include "support/ArtifactsDir.h"
 #include "platform/kit/VideoPlayerView.h"
 
+#include "platform/foundation/Environment.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/kit/AudioOutput.h"
 #include "platform/render/HeadlessHost.h"
 #include "platform/render/ImageSurface.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TouchSimulator.h"
 #include "platform/ui/Window.h"
+#include "support/StandardErrorCapture.h"
 #include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
 #include "tools/content-server/VideoClips.h"
@@ -236,9 +241,7 @@ TEST_F(VideoPlayerViewTest, APlayerIsOpeningUntilItShowsAFrameAndTheLengthOrFail
 
 TEST_F(VideoPlayerViewTest, AtTheEndTheClockShowsTheWholeLength)
 {
-    kit::MpvPlayer::setAudioOutputEnabled(true);
     playClip();
-    kit::MpvPlayer::setAudioOutputEnabled(false);
     m_player->seekToTime(m_player->duration() - 0.3);
     ASSERT_TRUE(waitFor([&] { return m_player->player()->state().ended; }));
     const auto& bar = m_player->controlBar();
@@ -272,4 +275,36 @@ TEST_F(VideoPlayerViewTest, ANewURLShowsThePlaceholderUntilItsOwnFirstFrame)
     });
     ASSERT_TRUE(played) << "the new clip does not play";
     EXPECT_EQ(stale, 0) << "the old clip's last frame was shown again";
+}
+
+// Where sound is allowed on a machine with no audio output, two players in a row play their clips
+// silently: no audio system prints its failure, and the log says once why there is no sound.
+TEST_F(VideoPlayerViewTest, WithoutAnAudioOutputVideosPlaySilentlyAndTheLogSaysSoOnce)
+{
+    std::filesystem::path machine = foundation::Sandbox::home() / "machine-without-sound";
+    std::filesystem::create_directories(machine / "run");
+    std::filesystem::create_directories(machine / "dev-snd");
+    auto output = std::make_shared<kit::AudioOutput>(
+        kit::AudioOutput::Places{(machine / "run").string(), "", "", (machine / "dev-snd").string()});
+    output->setEnabled(true);
+    foundation::Environment::current().set(output);
+
+    foundation::LogCapture log;
+    std::string printed;
+    {
+        testsupport::StandardErrorCapture standardError;
+        playClip();
+        m_player->resetToPlayNewURL();
+        m_player->setVideoURL(clipURL(kTestClip + 1));
+        m_player->autoPlayTheVideo();
+        ASSERT_TRUE(waitFor([this] { return m_player->currentTime() > 0.2 && m_player->framesDrawn() > 1; }))
+            << "the second clip does not play";
+        printed = standardError.text();
+    }
+    for (const char* system : {"ALSA", "PipeWire", "pipewire", "pulse", "jack"})
+        EXPECT_EQ(printed.find(system), std::string::npos) << system << " printed:\n" << printed;
+    std::string said = log.text();
+    std::size_t first = said.find(kit::AudioOutput::kNoOutputLogLine);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(kit::AudioOutput::kNoOutputLogLine, first + 1), std::string::npos) << "said more than once";
 }
