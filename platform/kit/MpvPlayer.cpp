@@ -1,5 +1,6 @@
 #include "platform/kit/MpvPlayer.h"
 
+#include "platform/foundation/Environment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/AudioOutput.h"
 #include "platform/ui/Image.h"
@@ -46,9 +47,16 @@ struct MpvPlayer::Bridge {
     std::atomic<bool> framePosted{false};
 };
 
+struct MpvPlayer::OpeningCount {
+    int players = 0;
+};
+
+int MpvPlayer::openingCount() { return foundation::Environment::current().service<OpeningCount>()->players; }
+
 std::shared_ptr<MpvPlayer> MpvPlayer::make()
 {
     std::shared_ptr<MpvPlayer> player(new MpvPlayer());
+    player->m_openingCount = foundation::Environment::current().service<OpeningCount>();
     player->m_bridge = std::make_shared<Bridge>();
     player->m_bridge->player = player;
     if (!player->setUp())
@@ -160,7 +168,7 @@ void MpvPlayer::setOpening(bool opening)
     if (opening == m_opening)
         return;
     m_opening = opening;
-    s_openingCount += opening ? 1 : -1;
+    m_openingCount->players += opening ? 1 : -1;
 }
 
 void MpvPlayer::updateOpening()

@@ -45,8 +45,9 @@ public:
     // Null when libmpv cannot be set up.
     static std::shared_ptr<MpvPlayer> make();
     // Players that were asked for a file and have not yet both a first frame and the file's
-    // length, nor failed or ended (a driver that waits for the app to settle waits for these).
-    static int openingCount() { return s_openingCount; }
+    // length, nor failed or ended (a driver that waits for the app to settle waits for these),
+    // counted in the current environment.
+    static int openingCount();
     ~MpvPlayer();
     MpvPlayer(const MpvPlayer&) = delete;
     MpvPlayer& operator=(const MpvPlayer&) = delete;
@@ -70,6 +71,7 @@ public:
 
 private:
     struct Bridge;
+    struct OpeningCount;
 
     MpvPlayer() = default;
     bool setUp();
@@ -80,11 +82,11 @@ private:
     void setOpening(bool opening);
     void updateOpening();
 
-    static inline int s_openingCount = 0;
-
     mpv_handle* m_mpv = nullptr;
     mpv_render_context* m_render = nullptr;
     std::shared_ptr<Bridge> m_bridge;
+    // The count of the environment the player was made in, which it leaves when it goes.
+    std::shared_ptr<OpeningCount> m_openingCount;
     State m_state;
     bool m_frameWaiting = false;
     bool m_opening = false;

@@ -215,6 +215,13 @@ TEST_F(VideoPlayerViewTest, APlayerIsOpeningUntilItShowsAFrameAndTheLengthOrFail
     m_player->setVideoURL(clipURL());
     m_player->autoPlayTheVideo();
     EXPECT_EQ(kit::MpvPlayer::openingCount(), 1);
+    {
+        // The count belongs to the environment: another one (the next test's) starts at none.
+        auto previous = foundation::Environment::install(std::make_shared<foundation::Environment>());
+        EXPECT_EQ(kit::MpvPlayer::openingCount(), 0);
+        foundation::Environment::install(previous);
+    }
+    EXPECT_EQ(kit::MpvPlayer::openingCount(), 1);
     ASSERT_TRUE(waitFor([this] { return kit::MpvPlayer::openingCount() == 0; }));
     EXPECT_GT(m_player->framesDrawn(), 0);
     EXPECT_GT(m_player->duration(), 0);
