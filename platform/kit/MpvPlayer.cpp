@@ -3,6 +3,7 @@
 #include "platform/foundation/Environment.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/AudioOutput.h"
+#include "platform/net/URL.h"
 #include "platform/ui/Image.h"
 
 #include <mpv/client.h>
@@ -143,8 +144,13 @@ void MpvPlayer::load(const std::string& url)
     m_state.paused = false;
     m_frameWaiting = false;
     mpv_set_property_string(m_mpv, "pause", "no");
-    const char* command[] = {"loadfile", url.c_str(), "replace", nullptr};
-    if (mpv_command(m_mpv, command) < 0) {
+    // Only web videos are played. mpv also opens local files, devices and its decoders' generated
+    // sources by URL, and a server's answer must never make the app read those.
+    auto parsed = net::URL::fromString(url);
+    const char* loadFile[] = {"loadfile", url.c_str(), "replace", nullptr};
+    const char* stopFile[] = {"stop", nullptr};
+    bool fromTheWeb = parsed && parsed->isHttp();
+    if (mpv_command(m_mpv, fromTheWeb ? loadFile : stopFile) < 0 || !fromTheWeb) {
         m_state.loading = false;
         m_state.failed = true;
     }

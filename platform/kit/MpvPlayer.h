@@ -56,6 +56,7 @@ public:
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
     void setFrameHandler(std::function<void()> handler) { m_onFrame = std::move(handler); }
 
+    // Plays an http or https URL; any other URL fails at once (the state says failed).
     void load(const std::string& url);
     // Drops the current file; the state goes back to empty.
     void stop();

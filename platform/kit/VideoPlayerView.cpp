@@ -69,6 +69,7 @@ void VideoPlayerView::autoPlayTheVideo()
     showFailure(false);
     if (!ensurePlayer()) return showFailure(true);
     m_player->load(m_videoURL);
+    if (m_player->state().failed) return showFailure(true);
     m_controlBar->setPlaying(true);
     showControlBar();
 }

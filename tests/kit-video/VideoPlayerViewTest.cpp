@@ -15,6 +15,7 @@
 #include "support/StandardErrorCapture.h"
 #include "support/UiTestFixture.h"
 #include "tools/content-server/ContentServer.h"
+#include "tools/content-server/Fault.h"
 #include "tools/content-server/VideoClips.h"
 
 #include <gtest/gtest.h>
@@ -142,13 +143,24 @@ TEST_F(VideoPlayerViewTest, PausesSeeksAndResumes)
 
 TEST_F(VideoPlayerViewTest, VideosThatCannotPlayAreReportedInTheView)
 {
-    std::filesystem::path huge = std::filesystem::temp_directory_path() / ("lumeko-huge-" + std::to_string(getpid()) + ".y4m");
     // A raw stream that declares a picture far larger than any phone shows, with a scrap of data.
-    std::ofstream(huge, std::ios::binary) << "YUV4MPEG2 W16384 H16384 F25:1 Ip A1:1 C420jpeg\nFRAME\n" << std::string(4096, 'x');
+    contentserver::Fault huge;
+    huge.replaceBody = "YUV4MPEG2 W16384 H16384 F25:1 Ip A1:1 C420jpeg\nFRAME\n" + std::string(4096, 'x');
+    std::string hugeURL = clipURL(kTestClip + 2);
+    m_server.setFault(hugeURL.substr(m_server.baseURL().size()), huge);
+    std::string clipFile = VideoClips(VideoClips::defaultDirectory()).pathOf(kTestClip).string();
     const std::string cases[] = {
         m_server.baseURL() + "/video/game/0.mp4",                      // 404
         m_server.baseURL() + "/api/mh/getCartoonNew.php?page=0&limit=1", // JSON, not a video
-        huge.string(),
+        hugeURL,
+        // Playable, but not from the web: a server's answer must not make the app read these.
+        "file://" + clipFile,
+        clipFile,
+        "av://lavfi:testsrc",
+        "lavfi://testsrc",
+        "/dev/zero",
+        "memory://not-a-video",
+        "ftp://127.0.0.1/clip.mp4",
     };
     for (const std::string& url : cases) {
         m_player->resetToPlayNewURL();
@@ -156,10 +168,10 @@ TEST_F(VideoPlayerViewTest, VideosThatCannotPlayAreReportedInTheView)
         m_player->autoPlayTheVideo();
         ASSERT_TRUE(waitFor([&] { return m_player->isLoadFailed(); })) << url;
         EXPECT_EQ(m_player->failureLabel()->text(), "视频加载失败");
-        EXPECT_FALSE(m_player->failureLabel()->isHidden());
+        EXPECT_FALSE(m_player->failureLabel()->isHidden()) << url;
         EXPECT_TRUE(m_player->pictureView()->isHidden()) << url;
+        EXPECT_EQ(m_player->duration(), 0) << url;
     }
-    std::filesystem::remove(huge);
 }
 
 TEST_F(VideoPlayerViewTest, ResetDropsTheVideoAndANewURLPlays)
