@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -283,9 +284,10 @@ TEST(FaultArgumentTest, CommandLineFaultsReadAsTheirFieldsAndNonsenseIsRefused)
     EXPECT_EQ(FaultArgument::parse("/a=nested:20000")->second.nestedDepth, 20000);
     EXPECT_EQ(FaultArgument::parse("/a=huge-json:2")->second.hugeJsonBytes, 2u * 1024 * 1024);
     EXPECT_EQ(FaultArgument::parse("/a=bomb-image")->second.picture, Fault::Picture::Bomb);
+    EXPECT_EQ(FaultArgument::parse("/a=url:file:///dev/zero")->second.url, "file:///dev/zero");
 
     for (const char* nonsense : {"", "/a", "a=stall", "/a=", "/a=stall:1", "/a=status", "/a=status:x",
-             "/a=nested:-1", "/a=sleep", "/a=stall,"}) {
+             "/a=nested:-1", "/a=sleep", "/a=stall,", "/a=url"}) {
         EXPECT_FALSE(FaultArgument::parse(nonsense)) << nonsense;
     }
 }
@@ -334,4 +336,31 @@ TEST_F(FaultTest, HostileArticlesAreWhatTheyClaimAndTheirPicturesAreServed)
     EXPECT_EQ(huge->body, FaultyPictures::huge());
     EXPECT_EQ(small->body, FaultyPictures::small());
     EXPECT_EQ(small->get_header_value("Content-Type"), "image/jpeg");
+}
+
+TEST_F(FaultTest, AURLFaultPointsEveryURLMemberElsewhereAndLeavesTheRest)
+{
+    const std::string path = "/api/mh/getGameVideoRanking.php";
+    const std::string target = path + "?&appname=%E7%8E%A9%E5%AE%B6%E5%AE%9D%E5%85%B8%E8%A7%86%E9%A2%91"
+                                      "&pkgname=com.nordvale.playclips&imei=lumeko-test-device&versionname=1.0.2"
+                                      "&page=0&limit=10&type=1";
+    json normal = json::parse(client().get(target)->body);
+    m_server.setFault(path, Fault{.url = "av://lavfi:testsrc"});
+    json pointed = json::parse(client().get(target)->body);
+    // The normal answer with its records' URLs pointed by hand is the answer given.
+    int urls = 0;
+    std::function<void(json&)> point = [&](json& value) {
+        if (!value.is_structured()) return;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (value.is_object() && it.key() == "url") {
+                *it = "av://lavfi:testsrc";
+                ++urls;
+            } else {
+                point(*it);
+            }
+        }
+    };
+    point(normal);
+    EXPECT_EQ(pointed, normal);
+    EXPECT_GT(urls, 0) << "the ranking's records carry their URLs";
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The comic road against a hostile server: for each endpoint of the road (home, list, detail,
-# chapter, pictures) and each way of answering it badly, the app is launched in a home past the
-# guide, driven to that endpoint and must show the screen its failure path leads to, and go on
-# working. The HTTP limits are short, so that stalled and slow answers fail within a second.
+# chapter, pictures) and each way of answering it badly, and for game videos whose URLs are not web
+# URLs, the app is launched in a home past the guide, driven to that endpoint and must show the
+# screen its failure path leads to, and go on working. The HTTP limits are short, so that stalled
+# and slow answers fail within a second.
 # The article road takes hostile pages (deep nesting, thousands of pictures, huge pictures, megabytes
-# of text); its peak resident set must also stay within BUDGET_MB (not measured in a sanitizer build).
+# of text); its peak resident set, and the video road's, must also stay within BUDGET_MB (not
+# measured in a sanitizer build).
 #   fault-matrix-test.sh DRIVER CONTENT_SERVER SCRIPT_FOLDER SCREENSHOT_FOLDER BUDGET_MB [sanitized]
 set -euo pipefail
 driver=$1 server=$2 scripts=$3/fault-matrix out=$4/fault-matrix budget_mb=$5 build=${6:-plain}
@@ -36,19 +38,21 @@ declare -A paths=(
     [chapter]=/api/mh/getCartoonChapter.php
     [images]="/img/*"
     [article]="/index.php/Index/zxdetail1/id/*"
+    [video]="/api/mh/getGameVideoRanking.php /api/mh/getGameVideoInfo.php"
 )
 cases=()
 for fault in stall nested:100000 huge-json:16 slow-body:100 status:500 truncated drop; do
     for road in home list detail chapter; do cases+=("$road $fault"); done
 done
 for fault in huge-image bomb-image garbage-image stall slow-body:2000; do cases+=("images $fault"); done
+for url in file:///dev/zero av://lavfi:testsrc /dev/zero; do cases+=("video url:$url"); done
 for fault in nested-tables:20 nested-divs:5000 many-pictures:10000 huge-pictures:60 huge-text:3; do
     cases+=("article $fault")
 done
 
-# An article case whose peak resident set passed the budget.
+# An article or video case whose peak resident set passed the budget.
 over_budget() {
-    [[ $road == article && $build != sanitized ]] || return 1
+    [[ ($road == article || $road == video) && $build != sanitized ]] || return 1
     echo "$road with $fault: peak resident set $((peak_kb / 1024)) MB (budget $budget_mb MB)"
     ((peak_kb > budget_mb * 1024))
 }
@@ -59,6 +63,7 @@ for entry in "${cases[@]}"; do
     rm -rf "$home"
     cp -a "$template" "$home"
     case_out=$out/$road-${fault%%:*}
+    if [[ $road == video ]]; then case_out=$out/video-$(tr -c 'a-z0-9' - <<<"${fault#url:}"); fi
     mkdir -p "$case_out"
     fault_args=()
     read -ra road_paths <<<"${paths[$road]}"

@@ -10,7 +10,8 @@ namespace contentserver {
 // delay; then a stall, a dropped connection or a redirect, which end the request; otherwise the
 // normal answer is made and its status and content type replaced as set, and its body replaced by
 // replaceBody, nested arrays, a huge JSON text, a faulty picture or a hostile article, or else given control
-// characters and then cut, swapped or emptied as `body` says; last, the body may trickle out.
+// characters and then cut, swapped or emptied as `body` says; its "url" members may point elsewhere;
+// last, the body may trickle out.
 struct Fault {
     int status = 0;                 // 0 = normal status
     std::string contentType {};     // empty = normal content type
@@ -32,6 +33,7 @@ struct Fault {
     enum class Article { Normal, NestedTables, NestedDivs, Pictures, HugePictures, Text } article = Article::Normal;
     int articleCount = 0;
     double bytesPerSecond = 0;      // > 0: the body goes out at this rate, in small pieces
+    std::string url {};             // non-empty: every "url" member of the JSON answer says this
 };
 
 } // namespace contentserver

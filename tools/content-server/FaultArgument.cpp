@@ -94,6 +94,7 @@ const std::map<std::string, Setter>& setters()
         {"many-pictures", article(Fault::Article::Pictures, kMaxArticlePictures)},
         {"huge-pictures", article(Fault::Article::HugePictures, kMaxArticlePictures)},
         {"huge-text", article(Fault::Article::Text, kMaxHugeJsonMegabytes)},
+        {"url", text([](Fault& f, const std::string& v) { f.url = v; })},
     };
     return table;
 }

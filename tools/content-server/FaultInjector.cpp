@@ -55,6 +55,18 @@ const std::string* pictureOf(Fault::Picture picture)
     return nullptr;
 }
 
+void pointURLs(nlohmann::ordered_json& value, const std::string& url)
+{
+    if (!value.is_structured())
+        return;
+    for (auto& [key, member] : value.items()) {
+        if (value.is_object() && key == "url" && member.is_string())
+            member = url;
+        else
+            pointURLs(member, url);
+    }
+}
+
 void markStrings(nlohmann::ordered_json& value)
 {
     if (value.is_string()) {
@@ -168,6 +180,8 @@ void FaultInjector::replaceBody(const Fault& fault, httplib::Response& response)
     }
     if (fault.controlCharacters)
         response.body = withControlCharacters(response.body);
+    if (!fault.url.empty())
+        response.body = withURL(response.body, fault.url);
     switch (fault.body) {
     case Fault::Body::Normal: break;
     case Fault::Body::Truncated: response.body.resize(response.body.size() / 2); break;
@@ -190,6 +204,15 @@ void FaultInjector::trickle(double bytesPerSecond, httplib::Response& response)
                 return false;
             return sink.write(body->data() + offset, std::min(piece, length));
         });
+}
+
+std::string FaultInjector::withURL(const std::string& body, const std::string& url)
+{
+    auto json = nlohmann::ordered_json::parse(body, nullptr, false);
+    if (json.is_discarded())
+        return body;
+    pointURLs(json, url);
+    return json.dump();
 }
 
 std::string FaultInjector::withControlCharacters(const std::string& body)

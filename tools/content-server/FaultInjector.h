@@ -35,6 +35,8 @@ public:
     // The body with raw control and format characters put inside every string value, or the body
     // unchanged when it is not JSON. Removing all Cc and Cf characters gives the original back.
     static std::string withControlCharacters(const std::string& body);
+    // The JSON body with every "url" member set to `url` (a body that is not JSON stays as it is).
+    static std::string withURL(const std::string& body, const std::string& url);
 
 private:
     // False when the wait ended early because the server stops.
