@@ -222,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStepCase{"textStillShown", "expect-not \"第 1 话\"\n", 1, "steps.txt:1: \"第 1 话\" is on screen"},
         FailingStepCase{"badNetworkWord", "network 5g\n", 1, "steps.txt:1: unknown network status"},
         FailingStepCase{"textThatNeverShows", "wait-for \"不存在\" 0.05\n", 1, "steps.txt:1: \"不存在\" did not show within"},
+        FailingStepCase{"textThatDoesNotStay", "expect-still \"不存在\" 0.05\n", 1, "steps.txt:1: \"不存在\" did not stay"},
         FailingStepCase{"plainAreaIsNoPicture", "wait-idle\nexpect-picture 0 0 375 20\n", 1, "steps.txt:2: the area shows no picture"},
         FailingStepCase{"monkeyWithoutEvents", "monkey\n", 1, "steps.txt:1: needs EVENTS"},
         FailingStepCase{"monkeyWithABadSeed", "monkey 10 -1\n", 1, "steps.txt:1: SEED must be"}),
@@ -385,6 +386,7 @@ TEST_F(UiDriverProgramTest, AnIncludedFileStandsForItsStepsAndMessagesNameIt)
 TEST_F(UiDriverProgramTest, WaitForRunsUntilTheTextShows)
 {
     EXPECT_EQ(runScript("wait-for.txt", "wait-for \"漫画列表\" 5\n"), 0) << m_errors;
+    EXPECT_EQ(runScript("expect-still.txt", "wait-for \"漫画列表\" 5\nexpect-still \"漫画列表\" 0.1\n"), 0) << m_errors;
 }
 
 TEST_F(UiDriverProgramTest, TheMonkeyRepeatsItsEventsForASeedAndLogsThemAsScriptSteps)

@@ -110,6 +110,7 @@ const std::vector<std::pair<std::string, std::string>>& UiDriver::commandHelp()
         {"screenshot FILE.png", "save the window at 2x as a PNG (relative to --out)"},
         {"expect \"text\"", "fail unless a visible text contains \"text\""},
         {"expect-not \"text\"", "fail if a visible text contains \"text\""},
+        {"expect-still \"text\" SECONDS", "fail unless a visible text contains \"text\" all through SECONDS of real time (a paused video)"},
         {"expect-picture X Y WIDTH HEIGHT", "fail unless the area shows a picture (not blank, flat or a plain pattern)"},
         {"monkey EVENTS [SEED]", "random taps, drags, pinches, back, typing, network flips, turns and waits from SEED (random unless given)"},
     };
@@ -134,6 +135,7 @@ const std::map<std::string, UiDriver::Command>& UiDriver::commands()
         {"screenshot", &UiDriver::screenshot},
         {"expect", &UiDriver::expect},
         {"expect-not", &UiDriver::expectNot},
+        {"expect-still", &UiDriver::expectStill},
         {"expect-picture", &UiDriver::expectPicture},
         {"monkey", &UiDriver::monkey},
     };
@@ -409,6 +411,23 @@ std::string UiDriver::waitFor(const ScriptStep& step)
     }, bound);
     if (shown) return {};
     return "\"" + step.args[0] + "\" did not show within " + std::to_string(bound) + " s (" + describeScreen(*window()) + ")";
+}
+
+std::string UiDriver::expectStill(const ScriptStep& step)
+{
+    double span = 0;
+    if (step.args.size() != 2 || !parseNumber(step.args[1], span) || span < 0 || span > kMaxStillSpan)
+        return "needs a text and SECONDS (at most 10)";
+    std::string gone;
+    // Real time, as wait-for: what must stand still runs on its own threads (a paused video).
+    loop().runUntil([&] {
+        settle();
+        auto texts = ScreenReader::visibleTexts(*window());
+        if (!ScreenReader::find(texts, step.args[0])) gone = describeScreen(*window());
+        return !gone.empty();
+    }, span);
+    if (gone.empty()) return {};
+    return "\"" + step.args[0] + "\" did not stay (" + gone + ")";
 }
 
 std::string UiDriver::network(const ScriptStep& step)

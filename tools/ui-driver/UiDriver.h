@@ -38,6 +38,9 @@ struct DriverOptions {
 // The driver only reads the app's state and sends it input, as a person's hands and eyes do.
 class UiDriver {
 public:
+    // The longest real time expect-still watches a text.
+    static constexpr double kMaxStillSpan = 10;
+
     // Every command with its arguments and what it does, for the help text.
     static const std::vector<std::pair<std::string, std::string>>& commandHelp();
 
@@ -100,6 +103,7 @@ private:
     std::string screenshot(const ScriptStep& step);
     std::string expect(const ScriptStep& step);
     std::string expectNot(const ScriptStep& step);
+    std::string expectStill(const ScriptStep& step);
     std::string expectPicture(const ScriptStep& step);
     std::string monkey(const ScriptStep& step);
 
