@@ -9,6 +9,8 @@
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/WindowHost.h"
 #include "platform/ui/Window.h"
+#include "tools/content-server/Catalogue.h"
+#include "tools/content-server/ContentServer.h"
 #include "tools/content-server/VideoClips.h"
 
 #include <benchmark/benchmark.h>
@@ -35,8 +37,20 @@ double processSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// A phone-sized window with the player at the width of the screen, playing a clip file.
+// The address of the first clip, as a game video of the content server. The player opens web
+// addresses only; serving the clip's bytes once over loopback is a small part of playing it.
+std::string firstClipURL(const contentserver::ContentServer& server)
+{
+    for (const auto& video : server.catalogue().gameVideos()) {
+        if (VideoClips::clipForGameVideo(video.id) == 0)
+            return server.baseURL() + contentserver::Catalogue::gameVideoPath(video.id);
+    }
+    return {};
+}
+
+// A phone-sized window with the player at the width of the screen, playing the first clip.
 struct PlayerScreen {
+    contentserver::ContentServer server;
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
     std::shared_ptr<kit::VideoPlayerView> player = std::make_shared<kit::VideoPlayerView>();
     bool playing = false;
@@ -48,8 +62,9 @@ struct PlayerScreen {
         player->setFrame({0, 64, 375, 375 * 0.5625});
         window->addSubview(player);
         VideoClips clips(VideoClips::defaultDirectory());
-        if (!clips.bytes(0)) return;
-        player->setVideoURL(clips.pathOf(0).string());
+        std::string url = server.start() && clips.bytes(0) ? firstClipURL(server) : std::string();
+        if (url.empty()) return;
+        player->setVideoURL(url);
         player->autoPlayTheVideo();
         playing = foundation::RunLoop::main().runUntil([this] { return player->framesDrawn() > 3; }, kWaitLimit);
     }
@@ -61,7 +76,7 @@ struct PlayerScreen {
 void BM_FrameDecodedToPainted(benchmark::State& state)
 {
     PlayerScreen screen;
-    if (!screen.playing) return state.SkipWithError("the clip does not play (ffmpeg or libmpv missing)");
+    if (!screen.playing) return state.SkipWithError("the clip does not play (no ffmpeg, libmpv or content server)");
     render::FrameRenderer renderer;
     const kit::MpvPlayer* player = screen.player->player();
     double total = 0;
@@ -142,7 +157,7 @@ private:
 void BM_PausedPlayerIdleCpu(benchmark::State& state)
 {
     PlayerScreen screen;
-    if (!screen.playing) return state.SkipWithError("the clip does not play (ffmpeg or libmpv missing)");
+    if (!screen.playing) return state.SkipWithError("the clip does not play (no ffmpeg, libmpv or content server)");
     IdleHost host(*screen.window);
     screen.player->pause();
     foundation::RunLoop::main().runUntil([&] { return !screen.player->isPlaying(); }, kWaitLimit);
@@ -184,7 +199,7 @@ void BM_PlayingCpuAgainstFloor(benchmark::State& state)
     constexpr double kSettle = 0.3;
     constexpr double kMeasured = 2.0;
     PlayerScreen screen;
-    if (!screen.playing) return state.SkipWithError("the clip does not play (ffmpeg or libmpv missing)");
+    if (!screen.playing) return state.SkipWithError("the clip does not play (no ffmpeg, libmpv or content server)");
     IdleHost host(*screen.window);
     ui::Rect shown = screen.player->bounds();
     constexpr double kScale = 2.0;
