@@ -2,6 +2,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/kit/PhotoLibrary.h"
 #include "support/EncodedImages.h"
+#include "support/KillSeed.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +75,7 @@ std::string largePhoto()
 TEST(PhotoSaveKillTest, KillsDuringSavesLeaveOnlyWholePicturesOnceTheNextStartHasCleanedUp)
 {
     testsupport::TestEnvironment environment;
-    const char* seedText = std::getenv("LUMEKO_KILL_SEED");
-    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261214u;
+    const unsigned seed = testsupport::killSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (LUMEKO_KILL_SEED repeats a run)");
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> life(0, kMaxLifeMs);

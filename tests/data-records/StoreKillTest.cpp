@@ -2,6 +2,7 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/KillSeed.h"
 #include "support/TestEnvironment.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -84,8 +85,7 @@ std::set<std::string> checkedIds(const fs::path& file, const std::string& table)
 TEST(StoreKillTest, KillsAtRandomMomentsLoseNoAcknowledgedWriteAndLeaveEveryFileReadable)
 {
     testsupport::TestEnvironment environment;
-    const char* seedText = std::getenv("LUMEKO_KILL_SEED");
-    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 20261214u;
+    const unsigned seed = testsupport::killSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (LUMEKO_KILL_SEED repeats a run)");
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> life(1, kMaxLifeMs);
