@@ -129,6 +129,9 @@ TEST_F(HomeNavigationTest, SearchingOpensTheListOnTheEncodedQuery)
 
     auto* list = dynamic_cast<LKComicListController*>(top());
     ASSERT_NE(list, nullptr);
+    // Once popped, the first list is freed and a new one may take its address: what tells them
+    // apart is whether the first is still alive.
+    std::weak_ptr<ui::ViewController> firstList = navigation->viewControllers().back();
     EXPECT_EQ(list->navTitle(), "漫画");
     std::string expected = base() + "/api/mh/getSearchCartoon.php?key=%E6%BC%AB%E7%94%BB&page=0&limit=12&os=ios";
     EXPECT_EQ(list->comicListPageUrl(), expected);
@@ -161,7 +164,7 @@ TEST_F(HomeNavigationTest, SearchingOpensTheListOnTheEncodedQuery)
     advance(ui::NavigationController::kTransitionDuration + 0.05);
     auto* second = dynamic_cast<LKComicListController*>(top());
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, list);
+    EXPECT_NE(firstList.lock().get(), second);
     EXPECT_EQ(second->comicListPageUrl(), expected);
 }
 
