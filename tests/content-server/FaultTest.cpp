@@ -56,6 +56,15 @@ protected:
 
     TestClient& client() { return *m_client; }
 
+    // The body of an answer that must arrive: a request that got none fails the test here rather
+    // than being read through an empty result.
+    std::string bodyOf(const std::string& target)
+    {
+        httplib::Result result = client().get(target);
+        EXPECT_TRUE(result) << target << " got no answer";
+        return result ? result->body : std::string();
+    }
+
     ContentServer m_server;
     std::unique_ptr<TestClient> m_client;
     std::string m_normalBody;
@@ -95,13 +104,13 @@ TEST_F(FaultTest, StatusContentTypeAndBodyFaultsChangeOnlyTheirPart)
         EXPECT_TRUE(c.bodyCheck(result->body)) << c.name << ": " << result->body.substr(0, 80);
     }
     m_server.clearFaults();
-    EXPECT_EQ(client().get(kTarget)->body, m_normalBody);
+    EXPECT_EQ(bodyOf(kTarget), m_normalBody);
 }
 
 TEST_F(FaultTest, ControlCharactersBreakStrictParsingButStripToTheNormalAnswer)
 {
     m_server.setFault(kPath, Fault{.controlCharacters = true});
-    std::string body = client().get(kTarget)->body;
+    std::string body = bodyOf(kTarget);
     EXPECT_FALSE(json::accept(body));
     EXPECT_NE(body.find('\0'), std::string::npos);
     EXPECT_NE(body.find('\n'), std::string::npos);
@@ -119,7 +128,7 @@ TEST_F(FaultTest, AFaultStaysOnItsPathAndEveryRequestIsCounted)
 
     // Faults work on pictures too: a cut JPEG no longer decodes.
     const std::string cover = Catalogue::coverPath(1);
-    std::string whole = client().get(cover)->body;
+    std::string whole = bodyOf(cover);
     m_server.setFault(cover, Fault{.body = Fault::Body::Truncated});
     httplib::Result cut = client().get(cover);
     EXPECT_EQ(cut->get_header_value("Content-Type"), "image/jpeg");
@@ -140,7 +149,7 @@ TEST_F(FaultTest, RedirectsPointAtThisServerOrTheGivenURL)
     httplib::Result followed = following.get(kTarget);
     ASSERT_TRUE(followed);
     EXPECT_EQ(followed->status, 200);
-    EXPECT_EQ(followed->body, client().get(boutique)->body);
+    EXPECT_EQ(followed->body, bodyOf(boutique));
 
     m_server.setFault(kPath, Fault{.redirectTo = m_server.articleHost() + "/x"});
     EXPECT_EQ(client().get(kTarget)->get_header_value("Location"), m_server.articleHost() + "/x");
@@ -199,11 +208,11 @@ TEST_F(FaultTest, BodiesAClientMustNotChokeOnReplaceTheAnswer)
     };
 
     m_server.setFault(kPath, Fault{.nestedDepth = 100'000});
-    std::string nested = client().get(kTarget)->body;
+    std::string nested = bodyOf(kTarget);
     EXPECT_EQ(nested, std::string(100'000, '[') + std::string(100'000, ']'));
 
     m_server.setFault(kPath, Fault{.hugeJsonBytes = 20 * 1024 * 1024});
-    std::string huge = client().get(kTarget)->body;
+    std::string huge = bodyOf(kTarget);
     EXPECT_GE(huge.size(), 20u * 1024 * 1024);
     EXPECT_LT(huge.size(), 21u * 1024 * 1024);
     EXPECT_TRUE(json::accept(huge));
@@ -211,24 +220,25 @@ TEST_F(FaultTest, BodiesAClientMustNotChokeOnReplaceTheAnswer)
     const std::string cover = Catalogue::coverPath(1);
     m_server.setFault(cover, Fault{.picture = Fault::Picture::Huge});
     httplib::Result big = client().get(cover);
+    ASSERT_TRUE(big);
     EXPECT_EQ(big->get_header_value("Content-Type"), "image/jpeg");
     EXPECT_EQ(jpegSize(big->body), (std::pair{7000, 7000}));
     EXPECT_LT(big->body.size(), 4u * 1024 * 1024) << "huge in pixels, not in bytes";
 
     m_server.setFault(cover, Fault{.picture = Fault::Picture::Bomb});
-    std::string bomb = client().get(cover)->body;
+    std::string bomb = bodyOf(cover);
     EXPECT_EQ(bomb.substr(0, 8), "\x89PNG\r\n\x1A\n");
     EXPECT_LT(bomb.size(), 1024u);
     EXPECT_EQ(bigEndian(bomb, 16), 60000u);
     EXPECT_EQ(bigEndian(bomb, 20), 60000u);
 
     m_server.setFault(cover, Fault{.picture = Fault::Picture::Garbage});
-    std::string garbage = client().get(cover)->body;
+    std::string garbage = bodyOf(cover);
     EXPECT_EQ(garbage.substr(0, 3), "\xFF\xD8\xFF");
     EXPECT_EQ(jpegSize(garbage), (std::pair{0, 0}));
 
     m_server.setFault(cover, Fault{.picture = Fault::Picture::PhotoPng});
-    std::string photo = client().get(cover)->body;
+    std::string photo = bodyOf(cover);
     EXPECT_EQ(photo.substr(0, 8), "\x89PNG\r\n\x1A\n");
     EXPECT_EQ(bigEndian(photo, 16), 2800u);
     EXPECT_EQ(bigEndian(photo, 20), 2800u);
@@ -344,9 +354,9 @@ TEST_F(FaultTest, AURLFaultPointsEveryURLMemberElsewhereAndLeavesTheRest)
     const std::string target = path + "?&appname=%E7%8E%A9%E5%AE%B6%E5%AE%9D%E5%85%B8%E8%A7%86%E9%A2%91"
                                       "&pkgname=com.nordvale.playclips&imei=lumeko-test-device&versionname=1.0.2"
                                       "&page=0&limit=10&type=1";
-    json normal = json::parse(client().get(target)->body);
+    json normal = json::parse(bodyOf(target));
     m_server.setFault(path, Fault{.url = "av://lavfi:testsrc"});
-    json pointed = json::parse(client().get(target)->body);
+    json pointed = json::parse(bodyOf(target));
     // The normal answer with its records' URLs pointed by hand is the answer given.
     int urls = 0;
     std::function<void(json&)> point = [&](json& value) {
