@@ -18,7 +18,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kWaitMilliseconds = 20000;
+// How long the program may go without a line before it counts as hung: its start-up under the
+// sanitizers, beside a full parallel test run, has been seen silent for twenty seconds.
+constexpr int kWaitMilliseconds = 60000;
 
 struct Outcome {
     int status = -1;
